@@ -1,0 +1,233 @@
+#include "core/dialogs.h"
+
+#include <sodium.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "maint/help.h"
+#include "native/mouse.h"
+#include "native/shadow.h"
+#include "runtime/datetime.h"
+#include "runtime/keyboard.h"
+#include "runtime/rt_state.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+
+namespace bx {
+namespace {
+
+int half_up(int n) { return (n + 1) / 2; }
+
+void boxer_impl(const std::vector<std::string>& lines, bool single, const std::string& fore,
+                const std::string& back, bool wait) {
+  auto& sets = rt_state().sets;
+  bool old_escape = sets.escape;
+  sets.escape = false;
+  int old_cursor = SETCURSOR(SC_NONE);
+
+  int w = lines.empty() ? 0 : static_cast<int>(lines[0].size());
+  int h = half_up(w);
+  int top, bottom, first_text_row;
+  if (single) {
+    top = 10;
+    bottom = 14;
+    first_text_row = 12;
+  } else {
+    int k = half_up(static_cast<int>(lines.size()));
+    top = 10 - k;
+    bottom = 15 + k;
+    first_text_row = 12 - k + 1;
+  }
+  int left = 40 - (h + 4);
+  int right = 40 + h + 3;
+  std::string color = (fore.empty() ? G.POPBOXFORE : fore) + "/" + (back.empty() ? G.POPBOXBACK : back);
+  uint8_t attr = color_pair_attr(color);
+
+  SavedScreen saved = SAVESCREEN(top, left, bottom + 1, right + 2);
+  DISPBEGIN();
+  SHADOW(top + 1, left + 2, bottom + 1, right + 2, 8);
+  for (int r = top; r <= bottom; ++r) put_text(r, left, SPACE(right - left + 1), attr);
+  for (size_t i = 0; i < lines.size(); ++i)
+    put_text(first_text_row + static_cast<int>(i), 40 - h, lines[i], attr);
+  DISPEND();
+
+  if (wait) {
+    if (G.MOUSE) {
+      KEYS(0, 2000, 32);
+      CR_ON();
+    }
+    for (;;) {
+      int k = INKEY(0);
+      if (k == K_F1) {
+        HELP();
+        continue;
+      }
+      break;
+    }
+    if (G.MOUSE) CR_OFF();
+    RESTSCREEN(saved);
+  }
+  sets.escape = old_escape;
+  SETCURSOR(old_cursor);
+}
+
+double& random_seed() {
+  static double seed = -1;
+  return seed;
+}
+
+const char kAlphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+std::string hash6(std::string_view password, std::string_view salt) {
+  if (sodium_init() < 0) return "......";
+  unsigned char salt_bytes[crypto_pwhash_SALTBYTES] = {};
+  const char prefix[] = "Braxolin-entry";
+  std::memcpy(salt_bytes, prefix, sizeof prefix - 1);
+  salt_bytes[14] = static_cast<unsigned char>(salt.size() > 0 ? salt[0] : 0);
+  salt_bytes[15] = static_cast<unsigned char>(salt.size() > 1 ? salt[1] : 0);
+  unsigned char out[16];
+  // Interactive-strength Argon2id: costly to search, quick enough for a
+  // password prompt.
+  if (crypto_pwhash(out, sizeof out, password.data(), password.size(), salt_bytes, 2,
+                    19u * 1024 * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
+    return "......";
+  std::string h;
+  uint64_t bits = 0;
+  for (int i = 0; i < 5; ++i) bits = (bits << 8) | out[i];
+  for (int i = 0; i < 6; ++i) h += kAlphabet[(bits >> (34 - 6 * i)) & 63];
+  return h;
+}
+
+}  // namespace
+
+void BOXER(const std::string& text, const std::string& fore, const std::string& back, bool wait) {
+  boxer_impl({text}, true, fore, back, wait);
+}
+
+void BOXER(const std::vector<std::string>& lines, const std::string& fore,
+           const std::string& back, bool wait) {
+  boxer_impl(lines, false, fore, back, wait);
+}
+
+void SHOW_HEAD(std::string_view name) {
+  std::string title = " " + CHR(0xF9) + " Braxolin " + std::string(name) + " v1.00 " + CHR(0xF9) + " ";
+  if (title.size() % 2 == 1) title += ' ';
+  int len = static_cast<int>(title.size());
+  int col = 40 - len / 2;
+  DISPBEGIN();
+  SETCOLOR("W+/" + G.BACKGROUND);
+  SCROLL();
+  SETPOS(0, 0);
+  put_text(0, col, REPLICATE(CHR(0xDC), len), color_pair_attr(G.HEADBACK + "/" + G.BACKGROUND));
+  put_text(1, col, title, color_pair_attr(G.HEADFORE + "/" + G.HEADBACK));
+  put_text(2, col, REPLICATE(CHR(0xDF), len), color_pair_attr(G.HEADBACK + "/" + G.BACKGROUND));
+  DISPEND();
+}
+
+ScrollBar SCROLLBARN(int top, int col, int bottom, int /*ignored*/, int start) {
+  ScrollBar b;
+  b.top = top;
+  b.col = col;
+  b.bottom = bottom;
+  b.bottom_col = col;
+  b.pos = start;
+  return b;
+}
+
+ScrollBar& SCROLLBARD(ScrollBar& bar) {
+  uint8_t attr = attr_or_standard(bar.color);
+  DISPBEGIN();
+  put_text(bar.top, bar.col, CHR(0xBB), attr);
+  for (int r = bar.top + 1; r < bar.bottom; ++r) put_text(r, bar.col, CHR(0xB0), attr);
+  put_text(bar.bottom, bar.col, CHR(0xBC), attr);
+  DISPEND();
+  return bar;
+}
+
+ScrollBar& SCROLLBARU(ScrollBar& bar, int current, int total, bool force) {
+  int old_cursor = SETCURSOR(SC_NONE);
+  int len = bar.bottom - bar.top - 1;
+  if (current < 1) current = 1;
+  if (total < 1) total = 1;
+  int pos;
+  if (current == 1) {
+    pos = 1;
+  } else if (current >= total) {
+    pos = len;
+  } else {
+    pos = static_cast<int>(std::lround(static_cast<double>(current) / total * len));
+    if (pos < 1) pos = 1;
+  }
+  if (pos != bar.pos || force) {
+    uint8_t attr = attr_or_standard(bar.color);
+    put_text(bar.top + bar.pos, bar.col, CHR(0xB0), attr);
+    put_text(bar.top + pos, bar.col, CHR(0xDB), attr);
+    bar.pos = pos;
+  }
+  SETCURSOR(old_cursor);
+  return bar;
+}
+
+void MOUSY(std::optional<int> row, std::optional<int> col, std::optional<std::string> text,
+           std::optional<std::string> hot, std::optional<bool> cursor) {
+  if (!G.MOUSE) return;
+  std::string t = text.value_or(" ");
+  if (row) {
+    int c = col.value_or(0);
+    std::string color = G.VD ? G.BRFORELO + "/" + G.BACKGROUND : std::string("W/N");
+    put_text(*row, c, t, color_pair_attr(color));
+    if (hot && !hot->empty())
+      KEYS(*row * 80 + c, static_cast<int>(hot->size()), static_cast<unsigned char>((*hot)[0]));
+  }
+  if (cursor) {
+    if (*cursor)
+      CR_ON();
+    else
+      CR_OFF();
+  }
+}
+
+long RANDOM(long n) {
+  double& seed = random_seed();
+  if (seed < 0) seed = SECONDS();
+  seed = std::fmod(seed * 31415621.0 + 1.0, 100000000.0);
+  return std::lround(static_cast<double>(n) * seed / 100000000.0);
+}
+
+void set_random_seed(double seed) { random_seed() = seed; }
+
+std::string CODE(std::string_view password, std::string_view salt) {
+  if (password.empty()) return {};
+  std::string s(salt.substr(0, 2));
+  while (s.size() < 2) s += '.';
+  return s + hash6(password, s);
+}
+
+std::string CODE(std::string_view password) {
+  if (password.empty()) return {};
+  if (sodium_init() < 0) return {};
+  std::string salt;
+  salt += kAlphabet[randombytes_uniform(64)];
+  salt += kAlphabet[randombytes_uniform(64)];
+  return CODE(password, salt);
+}
+
+bool PASS_OK(std::string_view typed, std::string_view stored) {
+  std::string s = ALLTRIM(stored);
+  std::string t = ALLTRIM(typed);
+  if (s.empty()) return t.empty();
+  if (s.size() != 8 || t.empty()) return false;
+  return CODE(t, s.substr(0, 2)) == s;
+}
+
+const std::array<std::array<std::string, 10>, 3> BIG_DIGITS = {{
+    {"\xDB\xDF\xDB", "  \xDB", "\xDF\xDF\xDB", "\xDF\xDF\xDB", "\xDB \xDB", "\xDB\xDF\xDF",
+     "\xDB\xDF\xDF", "\xDF\xDF\xDB", "\xDB\xDF\xDB", "\xDB\xDF\xDB"},
+    {"\xDB \xDB", "  \xDB", "\xDB\xDF\xDF", "\xDF\xDF\xDB", "\xDF\xDF\xDB", "\xDF\xDF\xDB",
+     "\xDB\xDF\xDB", "  \xDB", "\xDB\xDF\xDB", "\xDF\xDF\xDB"},
+    {"\xDF\xDF\xDF", "  \xDF", "\xDF\xDF\xDF", "\xDF\xDF\xDF", "  \xDF", "\xDF\xDF\xDF",
+     "\xDF\xDF\xDF", "  \xDF", "\xDF\xDF\xDF", "\xDF\xDF\xDF"},
+}};
+
+}  // namespace bx

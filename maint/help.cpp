@@ -1,0 +1,8 @@
+#include "maint/help.h"
+
+namespace bx {
+
+// Placeholder until the help screens land.
+void HELP() {}
+
+}  // namespace bx

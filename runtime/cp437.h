@@ -1,0 +1,24 @@
+#pragma once
+// Code page 437: the character set of the text screen. Every string the
+// screens draw is a string of CP437 bytes; these conversions are used where
+// the screen meets the host (terminal output, host file names).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bx {
+
+// The Unicode code point that shows CP437 character c on a terminal.
+char32_t cp437_to_unicode(uint8_t c);
+
+// UTF-8 text of one CP437 character.
+std::string cp437_utf8(uint8_t c);
+
+// A CP437 string as UTF-8 (each byte one glyph).
+std::string cp437_to_utf8(std::string_view s);
+
+// A UTF-8 string (for example a host file name) as CP437 for display; a
+// character that CP437 lacks becomes '?'. Invalid UTF-8 bytes become '?'.
+std::string utf8_to_cp437(std::string_view s);
+
+}  // namespace bx

@@ -1,0 +1,16 @@
+#pragma once
+// Child programs run while the system stays loaded.
+#include <string_view>
+
+namespace bx {
+
+// Runs a command line as a child program with the terminal handed over in
+// its normal state, and the screen shown again afterwards. The command line
+// follows the rules of a batch line (DOS lookup, DOS paths passed as host
+// paths, each argument one argv element, never a host shell). An empty
+// command line runs the user's shell ($SHELL, else /bin/sh). The memory and
+// option arguments are accepted for their callers and have no effect here.
+// Returns the child's exit status, or -1 when it could not be started.
+int OVERLAP(std::string_view cmdline = {}, int memory = 600, bool option = true);
+
+}  // namespace bx

@@ -1,0 +1,78 @@
+#pragma once
+// The state behind the runtime services: one instance per process, replaced
+// whole by rt_install() (a test installs a fresh headless terminal and gets a
+// fresh runtime with it). Screens never include this header; they use the
+// service headers.
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/terminal.h"
+#include "runtime/color.h"
+#include "runtime/error.h"
+
+namespace bx {
+
+struct KeyCall {
+  std::string proc;  // routine that was waiting
+  int line = 0;
+  std::string var;  // name of the variable being read, if any
+};
+using KeyAction = std::function<void(const KeyCall&)>;
+
+// The switches of the runtime that the start-up sets for the whole run.
+struct RuntimeSets {
+  bool deleted = false;   // rows marked deleted are hidden
+  bool exact = false;     // exact string comparison
+  bool wrap = false;      // menus wrap from the last item to the first
+  bool escape = true;     // Esc ends data entry
+  bool confirm = false;   // a full field needs Enter (false: moves on by itself)
+  bool bell = false;
+  bool scoreboard = false;
+  bool insert = false;    // insert mode of data entry
+};
+
+struct ProcFrame {
+  std::string name;
+  int line = 0;
+};
+
+struct RtState {
+  std::unique_ptr<Terminal> term;
+  bool started = false;  // a frame has been shown on the terminal
+
+  CellGrid cells{};
+  CursorState cursor{};
+  ColorSpec colors = ColorSpec::parse("W/N,N/W,N,N,N/W");
+  int disp_depth = 0;
+
+  // Type-ahead text of any length (__KEYBOARD), read before the ring.
+  std::deque<int> typeahead;
+  // The keystroke ring that single inserted keys and mouse presses append
+  // to; it holds 15 keys and drops a key when full.
+  std::array<int, 16> ring{};
+  int ring_head = 0;
+  int ring_tail = 0;
+  int lastkey = 0;
+  std::map<int, KeyAction> setkeys;
+  std::function<void(int row, int col)> mouse_routine;
+
+  RuntimeSets sets;
+  ErrorHandler error_handler;
+  bool neterr = false;
+  int errorlevel = 0;
+  std::vector<ProcFrame> procs;
+};
+
+RtState& rt_state();
+
+// Installs a terminal and starts a fresh runtime state on it.
+void rt_install(std::unique_ptr<Terminal> term);
+// The installed terminal, or nullptr.
+Terminal* rt_terminal();
+
+}  // namespace bx

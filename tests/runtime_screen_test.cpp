@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "runtime/color.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "tests/harness.h"
+
+namespace bx {
+namespace {
+
+TEST(ColorString, PairsAndSlots) {
+  struct Case {
+    const char* text;
+    uint8_t attr;
+  } cases[] = {
+      {"W+/B", 0x1F}, {"N/W", 0x70},  {"GR+/BG", 0x3E}, {"BG+/B", 0x1B}, {"N+/B", 0x18},
+      {"RB/GR", 0x65}, {"GB/N", 0x03}, {"W/", 0x07},     {"/R", 0x40},    {"15/1", 0x1F},
+      {"W/N*", 0x87},  {"I", 0x70},    {"r+/g", 0x2C},   {"", 0x00},
+  };
+  for (const auto& c : cases) EXPECT_EQ(color_pair_attr(c.text), c.attr) << c.text;
+
+  ColorSpec two = ColorSpec::parse("N+/BG, GR+/G");
+  EXPECT_EQ(two.standard(), 0x38);
+  EXPECT_EQ(two.enhanced(), 0x2E);
+  EXPECT_EQ(two.given, 2);
+}
+
+TEST(ColorString, SetcolorKeepsLeftOutPairs) {
+  test::Harness h;
+  SETCOLOR("W/B,GR+/R,N,N,B/W");
+  std::string old = SETCOLOR("W+/G");
+  EXPECT_EQ(old, "W/B,GR+/R,N,N,B/W");
+  EXPECT_EQ(current_colors().standard(), 0x2F);
+  EXPECT_EQ(current_colors().enhanced(), 0x4E);
+  EXPECT_EQ(current_colors().unselected(), 0x71);
+}
+
+TEST(Screen, TextBoxScrollAndRestore) {
+  test::Harness h;
+  SETCOLOR("W/B");
+  SCROLL();
+  DISPOUTAT(1, 78, "abc", "GR+/R");
+  EXPECT_EQ(h.at(1, 78, 2), "ab");  // cut at the right edge
+  EXPECT_EQ(h.attr(1, 78), 0x4E);
+  EXPECT_EQ(COL(), 81);
+
+  SavedScreen saved = SAVESCREEN(5, 10, 7, 20);
+  DISPBOX(5, 10, 7, 20, "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3 ");
+  EXPECT_EQ(h.at(5, 10, 11), "╒═════════╕");
+  EXPECT_EQ(h.at(6, 10, 11), "│         │");
+  EXPECT_EQ(h.at(7, 10, 11), "╘═════════╛");
+  RESTSCREEN(saved);
+  EXPECT_EQ(h.at(5, 10, 11), std::string(11, ' '));
+
+  DISPOUTAT(10, 0, "one");
+  DISPOUTAT(11, 0, "two");
+  SCROLL(10, 0, 11, 79, 1);
+  EXPECT_EQ(h.at(10, 0, 3), "two");
+  EXPECT_EQ(h.at(11, 0, 3), "   ");
+}
+
+TEST(Screen, DisplayUpdatesHeldBackUntilOutermostEnd) {
+  test::Harness h;
+  int before = h.term().frames();
+  DISPBEGIN();
+  DISPBEGIN();
+  DISPOUTAT(0, 0, "x");
+  DISPEND();
+  EXPECT_EQ(h.term().frames(), before);
+  DISPEND();
+  EXPECT_EQ(h.term().frames(), before + 1);
+  EXPECT_EQ(h.term().frame()[0].ch, 'x');
+}
+
+TEST(Screen, CursorShapes) {
+  test::Harness h;
+  EXPECT_EQ(SETCURSOR(SC_INSERT), SC_NORMAL);
+  EXPECT_EQ(SETCURSOR(SC_NONE), SC_INSERT);
+  EXPECT_EQ(SETCURSOR(), SC_NONE);
+}
+
+TEST(Keyboard, TypeAheadRingAndTimedWaits) {
+  test::Harness h;
+  h.key('a').wait(5).key('b');
+  EXPECT_EQ(INKEY(), 'a');
+  EXPECT_EQ(INKEY(2.0), 0);  // only two of the five seconds pass
+  EXPECT_EQ(INKEY(0), 'b');  // waits on until the key comes
+  EXPECT_EQ(LASTKEY(), 'b');
+
+  __KEYBOARD("xy");
+  for (int i = 0; i < 15; ++i) EXPECT_TRUE(ring_put(K_ENTER));
+  EXPECT_FALSE(ring_put(K_ENTER));  // a full ring drops the key
+  EXPECT_EQ(INKEY(), 'x');
+  EXPECT_EQ(INKEY(), 'y');
+  EXPECT_EQ(INKEY(), K_ENTER);
+  CLEAR_TYPEAHEAD();
+  EXPECT_EQ(INKEY(), 0);
+}
+
+TEST(Keyboard, SetkeyActionsAndMouseRoutine) {
+  test::Harness h;
+  int runs = 0;
+  SETKEY(K_F1, [&](const KeyCall&) { ++runs; });
+  EXPECT_TRUE(run_setkey(K_F1));
+  EXPECT_FALSE(run_setkey(K_F2));
+  EXPECT_EQ(runs, 1);
+  SETKEY(K_F1, nullptr);
+  EXPECT_EQ(SETKEY(K_F1), nullptr);
+
+  set_mouse_routine([](int row, int col) {
+    if (row == 3 && col == 4) ring_put('M');
+  });
+  h.click(0, 0).click(3, 4);
+  EXPECT_EQ(INKEY(0), 'M');  // the press on a cell with no key gives nothing
+}
+
+TEST(Strings, XbaseHelpers) {
+  EXPECT_EQ(PADR("ab", 4), "ab  ");
+  EXPECT_EQ(PADL("ab", 4), "  ab");
+  EXPECT_EQ(PADC("ab", 5), " ab  ");
+  EXPECT_EQ(ALLTRIM("  a b  "), "a b");
+  EXPECT_EQ(SUBSTR("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(RIGHT("abc", 5), "abc");
+  EXPECT_EQ(AT("c", "abcabc"), 3);
+  EXPECT_EQ(RAT("c", "abcabc"), 6);
+  EXPECT_EQ(STRTRAN("DOS UTILITIES", " ", "^"), "DOS^UTILITIES");
+  EXPECT_EQ(STR(42, 5), "   42");
+  EXPECT_EQ(VAL("12x"), 12);
+  EXPECT_EQ(VAL("x"), 0);
+  EXPECT_TRUE(EMPTY("   "));
+}
+
+}  // namespace
+}  // namespace bx
