@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "runtime/error.h"
+
+namespace bx {
+
+// Installs DEFERROR as the handler of every run-time error.
+void ERRORSYS();
+// Settles division by zero and the two network cases; otherwise shows the
+// alert, writes the error log BRAXOLIN.ERR and ends the program (exit 1).
+ErrorAnswer DEFERROR(const ErrorRecord& rec);
+// Appends a piece to the error log.
+void MYERRSYS(const std::string& text);
+
+}  // namespace bx
