@@ -17,7 +17,9 @@
 namespace bx {
 namespace {
 
-int half_up(int n) { return (n + 1) / 2; }
+int half_up(int n) {
+  return (n + 1) / 2;
+}
 
 void boxer_impl(const std::vector<std::string>& lines, bool single, const std::string& fore,
                 const std::string& back, bool wait) {
@@ -41,7 +43,8 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
   }
   int left = 40 - (h + 4);
   int right = 40 + h + 3;
-  std::string color = (fore.empty() ? G.POPBOXFORE : fore) + "/" + (back.empty() ? G.POPBOXBACK : back);
+  std::string color =
+      (fore.empty() ? G.POPBOXFORE : fore) + "/" + (back.empty() ? G.POPBOXBACK : back);
   uint8_t attr = color_pair_attr(color);
 
   SavedScreen saved = SAVESCREEN(top, left, bottom + 1, right + 2);
@@ -105,13 +108,14 @@ void BOXER(const std::string& text, const std::string& fore, const std::string& 
   boxer_impl({text}, true, fore, back, wait);
 }
 
-void BOXER(const std::vector<std::string>& lines, const std::string& fore,
-           const std::string& back, bool wait) {
+void BOXER(const std::vector<std::string>& lines, const std::string& fore, const std::string& back,
+           bool wait) {
   boxer_impl(lines, false, fore, back, wait);
 }
 
 void SHOW_HEAD(std::string_view name) {
-  std::string title = " " + CHR(0xF9) + " Braxolin " + std::string(name) + " v1.00 " + CHR(0xF9) + " ";
+  std::string title =
+      " " + CHR(0xF9) + " Braxolin " + std::string(name) + " v1.00 " + CHR(0xF9) + " ";
   if (title.size() % 2 == 1) title += ' ';
   int len = static_cast<int>(title.size());
   int col = 40 - len / 2;
@@ -195,7 +199,9 @@ long RANDOM(long n) {
   return std::lround(static_cast<double>(n) * seed / 100000000.0);
 }
 
-void set_random_seed(double seed) { random_seed() = seed; }
+void set_random_seed(double seed) {
+  random_seed() = seed;
+}
 
 std::string CODE(std::string_view password, std::string_view salt) {
   if (password.empty()) return {};

@@ -83,14 +83,16 @@ struct Shared {
   ScrollBar SCR_BAR;
 
   // The maker's support details shown by the diagnostics box.
-  std::vector<std::string> SUPPORT_ADDRESS = {"Braxolin Software Support", "1200 Harbor Lane, Suite 4",
-                                              "Bayport, OR 97000", "U.S.A."};
+  std::vector<std::string> SUPPORT_ADDRESS = {
+      "Braxolin Software Support", "1200 Harbor Lane, Suite 4", "Bayport, OR 97000", "U.S.A."};
   std::string SUPPORT_PHONE = "(503) 555-0142";
   std::string SUPPORT_FAX = "(503) 555-0143";
 };
 
 inline Shared G;
 
-inline void reset_shared() { G = Shared{}; }
+inline void reset_shared() {
+  G = Shared{};
+}
 
 }  // namespace bx

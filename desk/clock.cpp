@@ -5,7 +5,11 @@
 namespace bx {
 
 // Placeholders until the clock and calendar land.
-int CLOCK() { return INKEY(0); }
-Date CALENDER(int) { return DATE(); }
+int CLOCK() {
+  return INKEY(0);
+}
+Date CALENDER(int) {
+  return DATE();
+}
 
 }  // namespace bx

@@ -33,7 +33,8 @@ std::optional<std::string> pack_help_text(std::string_view plain) {
     } else if (c == ' ' && i + 1 < plain.size() && plain[i + 1] == ' ') {
       out += static_cast<char>(0xCB);
       i += 2;
-    } else if (c == ' ' && i + 1 < plain.size() && static_cast<unsigned char>(plain[i + 1]) >= 0x41 &&
+    } else if (c == ' ' && i + 1 < plain.size() &&
+               static_cast<unsigned char>(plain[i + 1]) >= 0x41 &&
                static_cast<unsigned char>(plain[i + 1]) <= 0x7A) {
       out += static_cast<char>(static_cast<unsigned char>(plain[i + 1]) + 0x50);
       i += 2;

@@ -46,7 +46,9 @@ void KEYS(int first_cell, int count, int key) {
   }
 }
 
-uint8_t hot_spot(int cell) { return cell >= 0 && cell < 2000 ? hot_map()[cell] : 0; }
+uint8_t hot_spot(int cell) {
+  return cell >= 0 && cell < 2000 ? hot_map()[cell] : 0;
+}
 
 void mouse_event(int row, int col) {
   if (row < 0 || row > 24 || col < 0 || col > 79) return;

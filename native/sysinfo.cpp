@@ -14,9 +14,13 @@ int ADAPTER() {
   return t && t->has_colour() ? 3 : 0;
 }
 
-int COUNT_DR() { return dos::hard_disk_count(); }
+int COUNT_DR() {
+  return dos::hard_disk_count();
+}
 
-bool DOSVER() { return g_major > 3 || (g_major == 3 && g_minor >= 30); }
+bool DOSVER() {
+  return g_major > 3 || (g_major == 3 && g_minor >= 30);
+}
 
 void set_dos_version(int major, int minor) {
   g_major = major;

@@ -142,7 +142,8 @@ bool init_drives(const char* spec, const char* home, std::string* error) {
     size_t start = 0;
     while (start <= s.size()) {
       size_t semi = s.find(';', start);
-      std::string item = s.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
+      std::string item =
+          s.substr(start, semi == std::string::npos ? std::string::npos : semi - start);
       auto eq = item.find('=');
       if (eq != std::string::npos && eq >= 1) {
         int i = index_of(item[eq - 1]);
@@ -178,7 +179,9 @@ std::string drive_root(char letter) {
   return i < 0 ? std::string() : st().roots[i];
 }
 
-bool drive_mapped(char letter) { return !drive_root(letter).empty(); }
+bool drive_mapped(char letter) {
+  return !drive_root(letter).empty();
+}
 
 int hard_disk_count() {
   for (int i = 25; i >= 2; --i)
@@ -186,7 +189,9 @@ int hard_disk_count() {
   return 0;
 }
 
-char current_drive() { return st().current; }
+char current_drive() {
+  return st().current;
+}
 
 std::string current_dir(char drive) {
   int i = index_of(drive ? drive : st().current);

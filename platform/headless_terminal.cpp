@@ -4,7 +4,9 @@ namespace bx {
 
 HeadlessTerminal::HeadlessTerminal(int64_t start_local_ms) : clock_(start_local_ms) {}
 
-void HeadlessTerminal::push_key(int key) { script_.push_back(Item{Item::kKey, key}); }
+void HeadlessTerminal::push_key(int key) {
+  script_.push_back(Item{Item::kKey, key});
+}
 
 void HeadlessTerminal::push_click(int row, int col) {
   script_.push_back(Item{Item::kClick, 0, row, col});
@@ -29,7 +31,9 @@ void HeadlessTerminal::suspend() {
   suspended_ = true;
 }
 
-void HeadlessTerminal::resume() { suspended_ = false; }
+void HeadlessTerminal::resume() {
+  suspended_ = false;
+}
 
 InputEvent HeadlessTerminal::wait_input(int timeout_ms) {
   int64_t left = timeout_ms;  // -1: without limit

@@ -3,6 +3,8 @@
 namespace bx {
 
 // Placeholder until the alert box lands.
-int ALERT(std::string_view, const std::vector<std::string>&) { return 1; }
+int ALERT(std::string_view, const std::vector<std::string>&) {
+  return 1;
+}
 
 }  // namespace bx

@@ -12,14 +12,35 @@ void parse_half(std::string_view s, int& color, bool& bright, bool& blink, bool&
   int num = 0;
   for (char ch : s) {
     switch (ch) {
-      case 'B': case 'b': color |= 1; break;
-      case 'G': case 'g': color |= 2; break;
-      case 'R': case 'r': color |= 4; break;
-      case 'W': case 'w': color |= 7; break;
-      case 'N': case 'n': break;
-      case '+': bright = true; break;
-      case '*': blink = true; break;
-      case 'I': case 'i': inverse = true; break;
+      case 'B':
+      case 'b':
+        color |= 1;
+        break;
+      case 'G':
+      case 'g':
+        color |= 2;
+        break;
+      case 'R':
+      case 'r':
+        color |= 4;
+        break;
+      case 'W':
+      case 'w':
+        color |= 7;
+        break;
+      case 'N':
+      case 'n':
+        break;
+      case '+':
+        bright = true;
+        break;
+      case '*':
+        blink = true;
+        break;
+      case 'I':
+      case 'i':
+        inverse = true;
+        break;
       default:
         if (ch >= '0' && ch <= '9') {
           numeric = true;
@@ -39,7 +60,8 @@ void parse_half(std::string_view s, int& color, bool& bright, bool& blink, bool&
 uint8_t color_pair_attr(std::string_view pair) {
   auto slash = pair.find('/');
   std::string_view fg = pair.substr(0, slash);
-  std::string_view bg = slash == std::string_view::npos ? std::string_view{} : pair.substr(slash + 1);
+  std::string_view bg =
+      slash == std::string_view::npos ? std::string_view{} : pair.substr(slash + 1);
   int f = 0, b = 0;
   bool fbright = false, fblink = false, finv = false;
   bool bbright = false, bblink = false, binv = false;
@@ -62,8 +84,8 @@ ColorSpec ColorSpec::parse(std::string_view text) {
   int idx = 0;
   while (idx < 5) {
     size_t comma = text.find(',', start);
-    std::string_view part =
-        text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    std::string_view part = text.substr(
+        start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     bool blank = part.find_first_not_of(' ') == std::string_view::npos;
     if (!blank) spec.slot[idx] = color_pair_attr(part);
     if (!blank || comma != std::string_view::npos) spec.given = idx + 1;
@@ -85,9 +107,13 @@ std::string SETCOLOR(std::string_view text) {
   return old;
 }
 
-std::string SETCOLOR() { return rt_state().colors.text; }
+std::string SETCOLOR() {
+  return rt_state().colors.text;
+}
 
-const ColorSpec& current_colors() { return rt_state().colors; }
+const ColorSpec& current_colors() {
+  return rt_state().colors;
+}
 
 uint8_t attr_or_standard(std::string_view color) {
   if (color.empty()) return rt_state().colors.standard();

@@ -70,14 +70,15 @@ std::string DTOC(const Date& d) {
 }
 
 std::string CMONTH(const Date& d) {
-  static const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
-                                "July",    "August",   "September", "October", "November", "December"};
+  static const char* names[] = {"January",   "February", "March",    "April",
+                                "May",       "June",     "July",     "August",
+                                "September", "October",  "November", "December"};
   if (d.month < 1 || d.month > 12) return {};
   return names[d.month - 1];
 }
 
 int DOW(const Date& d) {
-  int64_t days = days_from_civil(d);  // 1970-01-01 was a Thursday (5)
+  int64_t days = days_from_civil(d);                   // 1970-01-01 was a Thursday (5)
   int w = static_cast<int>(((days + 4) % 7 + 7) % 7);  // 0 = Sunday
   return w + 1;
 }

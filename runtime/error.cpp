@@ -4,7 +4,9 @@
 
 namespace bx {
 namespace {
-ErrorHandler& handler_slot() { return rt_state().error_handler; }
+ErrorHandler& handler_slot() {
+  return rt_state().error_handler;
+}
 
 std::string describe(const ErrorRecord& r) {
   std::string s = r.subsystem.value_or("???") + "/" +
@@ -31,11 +33,21 @@ ErrorAnswer raise_error(const ErrorRecord& rec) {
   return handler_slot()(rec);
 }
 
-void __QUIT() { throw ProgramExit{rt_state().errorlevel}; }
-void ERRORLEVEL(int code) { rt_state().errorlevel = code; }
-int ERRORLEVEL() { return rt_state().errorlevel; }
-bool NETERR() { return rt_state().neterr; }
-void NETERR(bool flag) { rt_state().neterr = flag; }
+void __QUIT() {
+  throw ProgramExit{rt_state().errorlevel};
+}
+void ERRORLEVEL(int code) {
+  rt_state().errorlevel = code;
+}
+int ERRORLEVEL() {
+  return rt_state().errorlevel;
+}
+bool NETERR() {
+  return rt_state().neterr;
+}
+void NETERR(bool flag) {
+  rt_state().neterr = flag;
+}
 
 long long DIV(long long a, long long b) {
   if (b == 0) {

@@ -123,7 +123,9 @@ int INKEY(double seconds) {
   return k;
 }
 
-int LASTKEY() { return rt_state().lastkey; }
+int LASTKEY() {
+  return rt_state().lastkey;
+}
 
 int NEXTKEY() {
   auto& rs = rt_state();

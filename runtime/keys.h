@@ -39,16 +39,36 @@ enum KeyCode : int {
   K_F8 = -7,
   K_F9 = -8,
   K_F10 = -9,
-  K_SH_F1 = -10,   // to K_SH_F10 = -19
+  K_SH_F1 = -10,    // to K_SH_F10 = -19
   K_CTRL_F1 = -20,  // to -29
   K_ALT_F1 = -30,   // to -39
   K_SH_TAB = 271,
-  K_ALT_Q = 272, K_ALT_W = 273, K_ALT_E = 274, K_ALT_R = 275, K_ALT_T = 276,
-  K_ALT_Y = 277, K_ALT_U = 278, K_ALT_I = 279, K_ALT_O = 280, K_ALT_P = 281,
-  K_ALT_A = 286, K_ALT_S = 287, K_ALT_D = 288, K_ALT_F = 289, K_ALT_G = 290,
-  K_ALT_H = 291, K_ALT_J = 292, K_ALT_K = 293, K_ALT_L = 294,
-  K_ALT_Z = 300, K_ALT_X = 301, K_ALT_C = 302, K_ALT_V = 303, K_ALT_B = 304,
-  K_ALT_N = 305, K_ALT_M = 306,
+  K_ALT_Q = 272,
+  K_ALT_W = 273,
+  K_ALT_E = 274,
+  K_ALT_R = 275,
+  K_ALT_T = 276,
+  K_ALT_Y = 277,
+  K_ALT_U = 278,
+  K_ALT_I = 279,
+  K_ALT_O = 280,
+  K_ALT_P = 281,
+  K_ALT_A = 286,
+  K_ALT_S = 287,
+  K_ALT_D = 288,
+  K_ALT_F = 289,
+  K_ALT_G = 290,
+  K_ALT_H = 291,
+  K_ALT_J = 292,
+  K_ALT_K = 293,
+  K_ALT_L = 294,
+  K_ALT_Z = 300,
+  K_ALT_X = 301,
+  K_ALT_C = 302,
+  K_ALT_V = 303,
+  K_ALT_B = 304,
+  K_ALT_N = 305,
+  K_ALT_M = 306,
   K_ALT_1 = 376,  // to K_ALT_0 = 385
   K_ALT_0 = 385,
   K_ALT_MINUS = 386,
@@ -56,10 +76,18 @@ enum KeyCode : int {
 };
 
 // Function key n (1-10) plain, with Shift, Ctrl or Alt.
-constexpr int fkey(int n) { return n == 1 ? K_F1 : 1 - n; }
-constexpr int shift_fkey(int n) { return -9 - n; }
-constexpr int ctrl_fkey(int n) { return -19 - n; }
-constexpr int alt_fkey(int n) { return -29 - n; }
+constexpr int fkey(int n) {
+  return n == 1 ? K_F1 : 1 - n;
+}
+constexpr int shift_fkey(int n) {
+  return -9 - n;
+}
+constexpr int ctrl_fkey(int n) {
+  return -19 - n;
+}
+constexpr int alt_fkey(int n) {
+  return -29 - n;
+}
 // Alt with a letter (either case); 0 for anything else.
 int alt_letter(char letter);
 // Alt with a digit '0'-'9'.

@@ -16,6 +16,8 @@ void rt_install(std::unique_ptr<Terminal> term) {
   g_state->term = std::move(term);
 }
 
-Terminal* rt_terminal() { return rt_state().term.get(); }
+Terminal* rt_terminal() {
+  return rt_state().term.get();
+}
 
 }  // namespace bx

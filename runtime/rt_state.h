@@ -26,14 +26,14 @@ using KeyAction = std::function<void(const KeyCall&)>;
 
 // The switches of the runtime that the start-up sets for the whole run.
 struct RuntimeSets {
-  bool deleted = false;   // rows marked deleted are hidden
-  bool exact = false;     // exact string comparison
-  bool wrap = false;      // menus wrap from the last item to the first
-  bool escape = true;     // Esc ends data entry
-  bool confirm = false;   // a full field needs Enter (false: moves on by itself)
+  bool deleted = false;  // rows marked deleted are hidden
+  bool exact = false;    // exact string comparison
+  bool wrap = false;     // menus wrap from the last item to the first
+  bool escape = true;    // Esc ends data entry
+  bool confirm = false;  // a full field needs Enter (false: moves on by itself)
   bool bell = false;
   bool scoreboard = false;
-  bool insert = false;    // insert mode of data entry
+  bool insert = false;  // insert mode of data entry
 };
 
 struct ProcFrame {

@@ -10,9 +10,13 @@
 namespace bx {
 namespace {
 
-bool on_screen(int row, int col) { return row >= 0 && row < kRows && col >= 0 && col < kCols; }
+bool on_screen(int row, int col) {
+  return row >= 0 && row < kRows && col >= 0 && col < kCols;
+}
 
-Cell& at(int row, int col) { return rt_state().cells[row * kCols + col]; }
+Cell& at(int row, int col) {
+  return rt_state().cells[row * kCols + col];
+}
 
 void clamp_rect(int& top, int& left, int& bottom, int& right) {
   top = std::max(top, 0);
@@ -23,10 +27,18 @@ void clamp_rect(int& top, int& left, int& bottom, int& right) {
 
 }  // namespace
 
-int MAXROW() { return kRows - 1; }
-int MAXCOL() { return kCols - 1; }
-int ROW() { return rt_state().cursor.row; }
-int COL() { return rt_state().cursor.col; }
+int MAXROW() {
+  return kRows - 1;
+}
+int MAXCOL() {
+  return kCols - 1;
+}
+int ROW() {
+  return rt_state().cursor.row;
+}
+int COL() {
+  return rt_state().cursor.col;
+}
 
 void SETPOS(int row, int col) {
   auto& c = rt_state().cursor;
@@ -34,7 +46,9 @@ void SETPOS(int row, int col) {
   c.col = col;
 }
 
-void DEVPOS(int row, int col) { SETPOS(row, col); }
+void DEVPOS(int row, int col) {
+  SETPOS(row, col);
+}
 
 void put_text(int row, int col, std::string_view text, uint8_t attr) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -49,7 +63,9 @@ void DEVOUT(std::string_view text, std::string_view color) {
   cur.col += static_cast<int>(text.size());
 }
 
-void DISPOUT(std::string_view text, std::string_view color) { DEVOUT(text, color); }
+void DISPOUT(std::string_view text, std::string_view color) {
+  DEVOUT(text, color);
+}
 
 void DISPOUTAT(int row, int col, std::string_view text, std::string_view color) {
   SETPOS(row, col);
@@ -119,7 +135,9 @@ void DISPBOX(int top, int left, int bottom, int right, int frame, std::string_vi
   DISPBOX(top, left, bottom, right, frame == 2 ? "2" : "1", color);
 }
 
-void SCROLL() { SCROLL(0, 0, kRows - 1, kCols - 1, 0); }
+void SCROLL() {
+  SCROLL(0, 0, kRows - 1, kCols - 1, 0);
+}
 
 void SCROLL(int top, int left, int bottom, int right, int n) {
   clamp_rect(top, left, bottom, right);
@@ -165,14 +183,18 @@ void flush_screen() {
   rs.started = true;
 }
 
-void DISPBEGIN() { ++rt_state().disp_depth; }
+void DISPBEGIN() {
+  ++rt_state().disp_depth;
+}
 
 void DISPEND() {
   auto& rs = rt_state();
   if (rs.disp_depth > 0 && --rs.disp_depth == 0) flush_screen();
 }
 
-int DISPCOUNT() { return rt_state().disp_depth; }
+int DISPCOUNT() {
+  return rt_state().disp_depth;
+}
 
 int SETCURSOR(int shape) {
   auto& cur = rt_state().cursor;
@@ -181,9 +203,13 @@ int SETCURSOR(int shape) {
   return old;
 }
 
-int SETCURSOR() { return rt_state().cursor.shape; }
+int SETCURSOR() {
+  return rt_state().cursor.shape;
+}
 
-Cell cell_at(int row, int col) { return on_screen(row, col) ? at(row, col) : Cell{}; }
+Cell cell_at(int row, int col) {
+  return on_screen(row, col) ? at(row, col) : Cell{};
+}
 
 void set_cell(int row, int col, Cell c) {
   if (on_screen(row, col)) at(row, col) = c;

@@ -5,7 +5,9 @@
 
 namespace bx {
 
-std::string SPACE(int n) { return std::string(std::max(n, 0), ' '); }
+std::string SPACE(int n) {
+  return std::string(std::max(n, 0), ' ');
+}
 
 std::string REPLICATE(std::string_view s, int n) {
   std::string out;
@@ -13,7 +15,9 @@ std::string REPLICATE(std::string_view s, int n) {
   return out;
 }
 
-std::string CHR(int code) { return std::string(1, static_cast<char>(code & 0xFF)); }
+std::string CHR(int code) {
+  return std::string(1, static_cast<char>(code & 0xFF));
+}
 
 std::string PADR(std::string_view s, int n, char fill) {
   if (n <= 0) return {};
@@ -44,7 +48,9 @@ std::string RTRIM(std::string_view s) {
   return std::string(s.substr(0, e));
 }
 
-std::string TRIM(std::string_view s) { return RTRIM(s); }
+std::string TRIM(std::string_view s) {
+  return RTRIM(s);
+}
 
 std::string LTRIM(std::string_view s) {
   size_t b = 0;
@@ -52,7 +58,9 @@ std::string LTRIM(std::string_view s) {
   return std::string(s.substr(b));
 }
 
-std::string ALLTRIM(std::string_view s) { return LTRIM(RTRIM(s)); }
+std::string ALLTRIM(std::string_view s) {
+  return LTRIM(RTRIM(s));
+}
 
 std::string UPPER(std::string_view s) {
   std::string out(s);
@@ -140,6 +148,8 @@ bool ISALPHA(std::string_view s) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-bool ISDIGIT(std::string_view s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
+bool ISDIGIT(std::string_view s) {
+  return !s.empty() && s[0] >= '0' && s[0] <= '9';
+}
 
 }  // namespace bx

@@ -72,7 +72,9 @@ Harness::Outcome Harness::run(const std::function<void()>& proc) {
   }
 }
 
-std::string Harness::row(int r) const { return screen_row(r); }
+std::string Harness::row(int r) const {
+  return screen_row(r);
+}
 
 std::string Harness::at(int r, int c, int len) const {
   std::string s;
@@ -80,11 +82,17 @@ std::string Harness::at(int r, int c, int len) const {
   return cp437_to_utf8(s);
 }
 
-uint8_t Harness::attr(int r, int c) const { return cell_at(r, c).attr; }
+uint8_t Harness::attr(int r, int c) const {
+  return cell_at(r, c).attr;
+}
 
-unsigned char Harness::ch(int r, int c) const { return cell_at(r, c).ch; }
+unsigned char Harness::ch(int r, int c) const {
+  return cell_at(r, c).ch;
+}
 
-std::string Harness::text() const { return screen_text(); }
+std::string Harness::text() const {
+  return screen_text();
+}
 
 std::string Harness::attrs() const {
   std::string out;
@@ -129,6 +137,8 @@ std::string TempDrive::read(const std::string& rel) const {
   return ss.str();
 }
 
-bool TempDrive::exists(const std::string& rel) const { return std::filesystem::exists(host(rel)); }
+bool TempDrive::exists(const std::string& rel) const {
+  return std::filesystem::exists(host(rel));
+}
 
 }  // namespace bx::test

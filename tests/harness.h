@@ -52,12 +52,12 @@ class Harness {
   Outcome run(const std::function<void()>& proc);
 
   // The live screen cells (as the program last drew them).
-  std::string row(int r) const;               // UTF-8
+  std::string row(int r) const;                 // UTF-8
   std::string at(int r, int c, int len) const;  // UTF-8
   uint8_t attr(int r, int c) const;
-  unsigned char ch(int r, int c) const;       // CP437 code
-  std::string text() const;                   // 25 lines
-  std::string attrs() const;                  // 25 lines of hex attribute pairs
+  unsigned char ch(int r, int c) const;  // CP437 code
+  std::string text() const;              // 25 lines
+  std::string attrs() const;             // 25 lines of hex attribute pairs
   std::string dump() const { return text() + attrs(); }
 
  private:

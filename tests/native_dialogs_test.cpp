@@ -22,12 +22,12 @@ TEST(PutKey, TranslationTable) {
     int scan;
     int ch;
   } rows[] = {
-      {28, 0x3B, 0},   {-1, 0x3C, 0},   {-9, 0x44, 0},   {-10, 0x54, 0},  {-19, 0x5D, 0},
-      {-20, 0x5E, 0},  {-29, 0x67, 0},  {-30, 0x68, 0},  {-39, 0x71, 0},  {6, 0x4F, 0},
-      {23, 0x75, 0},   {29, 0x77, 0},   {22, 0x52, 0},   {271, 0x0F, 0},  {30, 0x76, 0},
-      {31, 0x84, 0},   {272, 0x10, 0},  {281, 0x19, 0},  {286, 0x1E, 0},  {294, 0x26, 0},
-      {300, 0x2C, 0},  {306, 0x32, 0},  {376, 0x78, 0},  {385, 0x81, 0},  {65, 0, 65},
-      {13, 0, 13},     {255, 0, 255},   {0, 0, 0},       {5, 0, 5},       {224, 0, 224},
+      {28, 0x3B, 0},  {-1, 0x3C, 0},  {-9, 0x44, 0},  {-10, 0x54, 0}, {-19, 0x5D, 0},
+      {-20, 0x5E, 0}, {-29, 0x67, 0}, {-30, 0x68, 0}, {-39, 0x71, 0}, {6, 0x4F, 0},
+      {23, 0x75, 0},  {29, 0x77, 0},  {22, 0x52, 0},  {271, 0x0F, 0}, {30, 0x76, 0},
+      {31, 0x84, 0},  {272, 0x10, 0}, {281, 0x19, 0}, {286, 0x1E, 0}, {294, 0x26, 0},
+      {300, 0x2C, 0}, {306, 0x32, 0}, {376, 0x78, 0}, {385, 0x81, 0}, {65, 0, 65},
+      {13, 0, 13},    {255, 0, 255},  {0, 0, 0},      {5, 0, 5},      {224, 0, 224},
   };
   for (const auto& r : rows) {
     auto ks = keystroke_for(r.code);
@@ -138,7 +138,8 @@ TEST(Boxer, GeometryOfOneLineAndOfLists) {
   EXPECT_EQ(h.attr(15, 26), 0x08);
 
   SCROLL();
-  BOXER({std::string(30, 'a'), "second line that is much longer than the first one"}, "", "", false);
+  BOXER({std::string(30, 'a'), "second line that is much longer than the first one"}, "", "",
+        false);
   EXPECT_EQ(h.attr(9, 21), color_pair_attr("W+/BG"));  // rows 9-16, columns 21-58
   EXPECT_EQ(h.attr(16, 58), color_pair_attr("W+/BG"));
   EXPECT_EQ(h.attr(8, 21), 0x07);
@@ -147,8 +148,8 @@ TEST(Boxer, GeometryOfOneLineAndOfLists) {
   EXPECT_EQ(h.at(13, 70, 6), "t one ");  // drawn beyond the box's right edge
 
   SCROLL();
-  BOXER({"Category Maintenance", " ", "[A]dd new Category", "[D]elete Category",
-         "[E]dit Category", "[S]ystem Config", "ESCAPE to Cancel"},
+  BOXER({"Category Maintenance", " ", "[A]dd new Category", "[D]elete Category", "[E]dit Category",
+         "[S]ystem Config", "ESCAPE to Cancel"},
         "", "", false);
   EXPECT_EQ(h.attr(6, 26), color_pair_attr("W+/BG"));
   EXPECT_EQ(h.attr(19, 53), color_pair_attr("W+/BG"));

@@ -14,7 +14,7 @@ TEST(ColorString, PairsAndSlots) {
     const char* text;
     uint8_t attr;
   } cases[] = {
-      {"W+/B", 0x1F}, {"N/W", 0x70},  {"GR+/BG", 0x3E}, {"BG+/B", 0x1B}, {"N+/B", 0x18},
+      {"W+/B", 0x1F},  {"N/W", 0x70},  {"GR+/BG", 0x3E}, {"BG+/B", 0x1B}, {"N+/B", 0x18},
       {"RB/GR", 0x65}, {"GB/N", 0x03}, {"W/", 0x07},     {"/R", 0x40},    {"15/1", 0x1F},
       {"W/N*", 0x87},  {"I", 0x70},    {"r+/g", 0x2C},   {"", 0x00},
   };
