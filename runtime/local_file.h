@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reading and writing of the program's own files in the current
+// directory (the error log), with plain host file calls. A name is matched
+// without regard to case, an exact match first, as DOS names are; a new file
+// gets the name as given.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bx {
+
+bool local_file_exists(std::string_view name);
+// The whole content, or nothing when the file does not exist or cannot be
+// read.
+std::optional<std::string> read_local_file(std::string_view name);
+// Replaces the file with the content through a temporary file and a rename,
+// so that a failed write (a full disk) leaves the old file whole. False when
+// the file could not be written.
+bool write_local_file(std::string_view name, std::string_view content);
+
+}  // namespace bx
