@@ -1,12 +1,70 @@
 #include "desk/errorsys.h"
 
-namespace bx {
+#include "runtime/alert.h"
+#include "runtime/datetime.h"
+#include "runtime/errout.h"
+#include "runtime/local_file.h"
+#include "runtime/strings.h"
 
-// Placeholders until the error handler lands.
-void ERRORSYS() {}
-ErrorAnswer DEFERROR(const ErrorRecord& rec) {
-  throw RtError(rec);
+namespace bx {
+namespace {
+
+constexpr const char* kLogName = "BRAXOLIN.ERR";
+constexpr const char* kCrLf = "\r\n";
+
+std::string message_line(const ErrorRecord& rec) {
+  return (rec.severity > 1 ? "Error " : "Warning ") + error_text(rec);
 }
-void MYERRSYS(const std::string&) {}
+
+}  // namespace
+
+void ERRORSYS() {
+  ERRORBLOCK([](const ErrorRecord& rec) { return DEFERROR(rec); });
+}
+
+ErrorAnswer DEFERROR(const ErrorRecord& rec) {
+  if (rec.gencode == EG_ZERODIV) return ErrorAnswer{0};
+  if ((rec.gencode == EG_OPEN && rec.oscode == 32 && rec.can_default) ||
+      (rec.gencode == EG_APPENDLOCK && rec.can_default)) {
+    NETERR(true);
+    return ErrorAnswer{0};
+  }
+
+  std::string line = message_line(rec);
+  std::string dos = std::to_string(rec.oscode);
+  std::string alert = "An error has occured!; File BRAXOLIN.ERR contains details;;" + line;
+  if (rec.oscode != 0) alert += ";(DOS Error " + dos + ")";
+  while (ALERT(alert, {"Quit"}) == 0) {
+  }
+
+  if (rec.oscode != 0) line += " (DOS Error " + dos + ") ";
+  // The line ends with a new line too, so that the shell's prompt that
+  // follows the program starts on a line of its own.
+  OUTERR(std::string(kCrLf) + "ERROR! See log file BRAXOLIN.ERR!" + kCrLf);
+  MYERRSYS(kCrLf + line + kCrLf + "Crashed at " + TIME() + " on " + DTOC(DATE()) + kCrLf);
+  for (int level = 0; !PROCNAME(level).empty(); ++level)
+    MYERRSYS("Called from " + PROCNAME(level) + "(" + std::to_string(PROCLINE(level)) + ")  ");
+
+  ERRORLEVEL(1);
+  throw ProgramExit{1};
+}
+
+void MYERRSYS(const std::string& text) {
+  std::string content;
+  if (local_file_exists(kLogName)) {
+    std::optional<std::string> old = read_local_file(kLogName);
+    // An existing log that cannot be read is left alone rather than
+    // replaced by a shorter one.
+    if (!old) return;
+    content = *old;
+  } else {
+    content = std::string("Please send this ERROR log file to the program author") + kCrLf +
+              "along with a detailed description of what happened." + kCrLf;
+  }
+  content += kCrLf + text;
+  // A log that cannot be written must not stop the program from ending in
+  // order: the alert and the line on standard error have told the user.
+  write_local_file(kLogName, content);
+}
 
 }  // namespace bx

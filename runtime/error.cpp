@@ -7,8 +7,9 @@ namespace {
 ErrorHandler& handler_slot() {
   return rt_state().error_handler;
 }
+}  // namespace
 
-std::string describe(const ErrorRecord& r) {
+std::string error_text(const ErrorRecord& r) {
   std::string s = r.subsystem.value_or("???") + "/" +
                   (r.subcode ? std::to_string(*r.subcode) : std::string("???"));
   if (r.description) s += "  " + *r.description;
@@ -18,9 +19,8 @@ std::string describe(const ErrorRecord& r) {
     s += ": " + r.operation;
   return s;
 }
-}  // namespace
 
-RtError::RtError(ErrorRecord rec) : std::runtime_error(describe(rec)), rec_(std::move(rec)) {}
+RtError::RtError(ErrorRecord rec) : std::runtime_error(error_text(rec)), rec_(std::move(rec)) {}
 
 ErrorHandler ERRORBLOCK(ErrorHandler handler) {
   ErrorHandler old = handler_slot();

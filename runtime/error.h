@@ -41,6 +41,10 @@ struct ErrorRecord {
   std::string operation;
 };
 
+// "SUBSYSTEM/code  description: file" (or ": operation"), with "???" for
+// what the record leaves out: the error as messages and the log name it.
+std::string error_text(const ErrorRecord& rec);
+
 // What the handler made of an error it settled.
 struct ErrorAnswer {
   long long value = 0;  // 0 for a division by zero, 0 (false) to give up
