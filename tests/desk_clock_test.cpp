@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/dialogs.h"
+#include "core/prompt.h"
 #include "core/shared.h"
 #include "desk/clock.h"
 #include "runtime/color.h"
@@ -234,6 +235,20 @@ TEST(Clock, ClockSetBackStartsTheIdleTimeAgain) {
   int key = 0;
   h.run([&] { key = CLOCK(); });
   EXPECT_EQ(key, 'y');
+}
+
+TEST(Clock, ButtonMenuWaitsThroughTheClock) {
+  test::Harness h;
+  G.CLFLAG = true;
+  G.MOUSE = false;
+  PR(Prompt{.row = 4, .col = 4, .text = " A>First          "});
+  PR(Prompt{.row = 6, .col = 4, .text = " B>Second         "});
+  h.keys({K_PGUP, K_DOWN, K_PGUP, K_PGUP, K_ENTER});  // each wait starts anew
+  int choice = 0;
+  h.run([&] { choice = PRTO(); });
+  EXPECT_EQ(choice, 2);
+  EXPECT_EQ(h.at(5, 56, 21), "    October  1994    ");
+  EXPECT_EQ(h.at(23, 73, 2), "AM");
 }
 
 }  // namespace
