@@ -1,7 +1,73 @@
-// bxcmd: runs DOS batch files on Linux.
-#include <cstdio>
+// bxcmd: runs DOS batch files on Linux. Under the name "menu" it runs
+// C:\MENU.BAT with its arguments, as typing MENU did on DOS.
+#include <sys/stat.h>
 
-int main() {
-  std::puts("bxcmd: the batch interpreter is being built.");
-  return 0;
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/batch.h"
+#include "platform/command.h"
+#include "platform/drives.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: bxcmd [BATCHFILE [ARGUMENTS...]]\n"
+    "       menu [CATEGORY BUTTON]\n"
+    "\n"
+    "Runs a DOS batch file on Linux (CR LF or LF lines): ECHO, CLS, PAUSE, REM,\n"
+    "drive lines, CD, CALL, SHIFT, COMMAND, EXIT, %0 to %9, |, <, > and >>.\n"
+    "Without a batch file it reads command lines at a prompt until EXIT.\n"
+    "Under the name \"menu\" it runs C:\\MENU.BAT, which starts Braxolin.\n"
+    "\n"
+    "DOS drives are host folders set by BRAXOLIN_DRIVES, for example\n"
+    "BRAXOLIN_DRIVES='C=/home/you;D=/' (unset: C: is your home folder, D: is /).\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+std::string base_name(std::string_view path) {
+  size_t slash = path.rfind('/');
+  std::string base(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return base;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace bx::dos;
+  bool as_menu = argc > 0 && base_name(argv[0]) == "menu";
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!as_menu && !args.empty() && (args[0] == "--help" || args[0] == "--version")) {
+    std::fputs(args[0] == "--help" ? kUsage : "bxcmd " BX_VERSION "\n", stdout);
+    return 0;
+  }
+
+  std::string error;
+  if (!init_drives_from_env(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  BatchInterpreter interp;
+  if (as_menu) return interp.run_menu(args);
+  if (args.empty()) return interp.interactive();
+
+  // The batch file as a host path, else found the DOS way.
+  std::string path;
+  struct stat sb;
+  if (stat(args[0].c_str(), &sb) == 0 && S_ISREG(sb.st_mode)) {
+    path = args[0];
+  } else if (auto found = find_command(args[0]); found && found->batch) {
+    path = found->path;
+  } else {
+    std::fputs("Bad command or file name\n", stdout);
+    return 1;
+  }
+  std::vector<std::string> words{args[0]};
+  for (size_t i = 1; i < args.size(); ++i) words.push_back(quote_arg(args[i]));
+  return interp.run_batch(path, std::move(words));
 }

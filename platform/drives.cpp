@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -228,6 +229,14 @@ int change_dir(std::string_view dospath) {
   if (i == index_of(st().current) && chdir(host.c_str()) != 0) return 3;
   st().cwd[i] = parts;
   return 0;
+}
+
+DriveStateKeeper::DriveStateKeeper()
+    : drive_(st().current), dirs_(st().cwd.begin(), st().cwd.end()) {}
+
+DriveStateKeeper::~DriveStateKeeper() {
+  std::copy(dirs_.begin(), dirs_.end(), st().cwd.begin());
+  set_current_drive(drive_);
 }
 
 std::optional<std::string> to_host(std::string_view dospath) {

@@ -39,6 +39,21 @@ bool set_current_drive(char letter);
 // when that drive is current). 0 on success, else DOS error 3.
 int change_dir(std::string_view dospath);
 
+// Keeps the current drive and every drive's current directory, and puts
+// them back when it ends: around a batch file run inside this process,
+// whose drive lines and CD must not move the caller.
+class DriveStateKeeper {
+ public:
+  DriveStateKeeper();
+  ~DriveStateKeeper();
+  DriveStateKeeper(const DriveStateKeeper&) = delete;
+  DriveStateKeeper& operator=(const DriveStateKeeper&) = delete;
+
+ private:
+  char drive_;
+  std::vector<std::vector<std::string>> dirs_;
+};
+
 // Host path of a DOS path; nullopt for an unmapped drive.
 std::optional<std::string> to_host(std::string_view dospath);
 // Absolute DOS form of a DOS path relative to the current drive and

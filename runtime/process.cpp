@@ -1,10 +1,53 @@
 #include "runtime/process.h"
 
-namespace bx {
+#include <cstdlib>
+#include <string>
 
-// Placeholder until the program executor lands.
-int OVERLAP(std::string_view, int, bool) {
+#include "platform/batch.h"
+#include "platform/command.h"
+#include "platform/console.h"
+#include "platform/drives.h"
+#include "platform/terminal.h"
+#include "runtime/rt_state.h"
+#include "runtime/screen.h"
+
+namespace bx {
+namespace {
+
+int run_child(std::string_view cmdline) {
+  Console& con = plain_console();
+  if (dos::trim(cmdline).empty()) {
+    const char* shell = std::getenv("SHELL");
+    std::string path = shell && *shell ? shell : "/bin/sh";
+    int status = dos::run_program(path, {path}, {con.in, con.out});
+    if (status < 0) write_all(con.out, "Cannot run " + path + "\n");
+    return status;
+  }
+  // A batch file's drive lines and CD must not move the system's own
+  // current directory, where its files live.
+  dos::DriveStateKeeper keep;
+  dos::BatchOptions options;
+  options.console = con;
+  dos::BatchInterpreter interp(options);
+  if (auto status = interp.run_command(cmdline)) return *status;
+  // Shown on the plain terminal: wait, or the screen coming back hides it.
+  write_all(con.out, "Bad command or file name\nPress any key to continue . . .");
+  if (con.read_key) con.read_key();
+  write_all(con.out, "\n");
   return -1;
+}
+
+}  // namespace
+
+int OVERLAP(std::string_view cmdline, int, bool) {
+  Terminal* term = rt_terminal();
+  if (term) term->suspend();
+  int status = run_child(cmdline);
+  if (term) {
+    term->resume();
+    if (rt_state().started) flush_screen();
+  }
+  return status;
 }
 
 }  // namespace bx

@@ -1,0 +1,96 @@
+#pragma once
+// The batch interpreter: runs DOS batch files (CR LF or LF lines) on Linux,
+// as COMMAND did on DOS. It knows ECHO (OFF, ON, text, ECHO.), CLS, PAUSE,
+// REM, labels, the "@" prefix, drive lines, CD and CHDIR, CALL, SHIFT,
+// COMMAND (the user's host shell), EXIT, %0 to %9, %% and %NAME%, and
+// carries out "|", "<", ">" and ">>" itself. Every other command is looked
+// up and run as a program (platform/command.h); a batch file named without
+// CALL takes over for good, as on DOS. A batch file is read a line at a
+// time from where the last line ended, so a program may rewrite the file
+// that started it (Braxolin rewrites MENU.BAT while it runs from it).
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/batch_line.h"
+#include "platform/console.h"
+
+namespace bx::dos {
+
+struct BatchOptions {
+  Console console = plain_console();
+  // This program's own file. A command that finds it under the name MENU
+  // runs C:\MENU.BAT here instead of in a new interpreter, so that the
+  // chain of runs does not pile up a waiting process for every launch.
+  std::string self_exe = "/proc/self/exe";
+};
+
+class BatchInterpreter {
+ public:
+  explicit BatchInterpreter(BatchOptions options = {});
+
+  // Runs a batch file (host path). words[0] is %0, the name it was called
+  // by; the others are its arguments as a command line holds them (quoted
+  // where needed, see quote_arg). Returns the status of the last program.
+  int run_batch(const std::string& host_path, std::vector<std::string> words);
+  // Runs C:\MENU.BAT with the arguments, as typing MENU did.
+  int run_menu(const std::vector<std::string>& args);
+  // Runs one command line as typed at the prompt (no % substitution).
+  int run_line(std::string_view line);
+  // Runs a command line as a program executor does: the first word is looked
+  // up and run as a program or (returning here) a batch file, the others are
+  // its arguments; internal commands, pipes and redirections are not
+  // recognised. nullopt when the command is not found; -1 when it could not
+  // be started (a message says why).
+  std::optional<int> run_command(std::string_view cmdline);
+  // The prompt: reads command lines from the console's input until EXIT or
+  // its end.
+  int interactive();
+
+  bool echo() const { return echo_; }
+  bool exit_requested() const { return exit_; }
+  int errorlevel() const { return errorlevel_; }
+
+ private:
+  struct Io {
+    int in = 0;
+    int out = 1;
+  };
+  struct Frame {
+    std::string path;
+    std::vector<std::string> words;
+    off_t offset = 0;
+    bool at_end = false;
+  };
+  struct Chain {
+    std::string path;
+    std::vector<std::string> words;
+  };
+
+  void run_frame(Frame frame, Io io);
+  std::optional<std::string> next_line(Frame& frame, Io io);
+  void execute(std::string_view line, Io io, bool call);
+  void run_segment(std::string_view text, Io msg, Io io, bool call, bool may_chain);
+  bool run_internal(std::string_view text, Io msg, Io io);
+  void run_external(std::string_view text, Io msg, Io io, bool may_chain);
+  void run_pipeline(const std::vector<Segment>& segs, Io io);
+  bool is_menu_link(const std::string& path) const;
+  std::string prompt() const;
+  void say(Io io, std::string_view text) const;
+
+  BatchOptions opt_;
+  bool echo_ = true;
+  bool exit_ = false;
+  int errorlevel_ = 0;
+  int depth_ = 0;
+  Frame* frame_ = nullptr;  // the batch file being run, if any
+  std::optional<Chain> chain_;
+  dev_t self_dev_ = 0;
+  ino_t self_ino_ = 0;
+  bool self_known_ = false;
+};
+
+}  // namespace bx::dos

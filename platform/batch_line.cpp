@@ -1,0 +1,170 @@
+#include "platform/batch_line.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/command.h"
+
+namespace bx::dos {
+namespace {
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+bool is_operator(char c) {
+  return c == '|' || c == '<' || c == '>';
+}
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool is_name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// Reads a redirection target starting at i (blanks skipped): a word that ends
+// at a blank or an operator, with quoted parts kept together and unquoted.
+std::string read_target(std::string_view line, size_t& i) {
+  while (i < line.size() && is_blank(line[i])) ++i;
+  std::string target;
+  bool quoted = false;
+  for (; i < line.size(); ++i) {
+    char c = line[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && (is_blank(c) || is_operator(c))) {
+      break;
+    } else {
+      target += c;
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+std::string batch_word(std::string_view word) {
+  std::string out;
+  for (char c : quote_arg(word)) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
+std::string trim(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string expand_percent(std::string_view line, const std::vector<std::string>& words) {
+  std::string out;
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] != '%' || i + 1 >= line.size()) {
+      out += line[i++];
+      continue;
+    }
+    char next = line[i + 1];
+    if (next == '%') {
+      out += '%';
+      i += 2;
+    } else if (next >= '0' && next <= '9') {
+      size_t n = static_cast<size_t>(next - '0');
+      if (n < words.size()) out += words[n];
+      i += 2;
+    } else {
+      size_t end = i + 1;
+      while (end < line.size() && is_name_char(line[end])) ++end;
+      if (end == i + 1 || end >= line.size() || line[end] != '%') {
+        out += line[i++];
+        continue;
+      }
+      std::string name(line.substr(i + 1, end - i - 1));
+      const char* value = std::getenv(name.c_str());
+      if (!value) value = std::getenv(upper(name).c_str());
+      if (value) out += value;
+      i = end + 1;
+    }
+  }
+  return out;
+}
+
+std::optional<std::vector<Segment>> parse_pipeline(std::string_view line) {
+  std::vector<Segment> out(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size();) {
+    char c = line[i];
+    Segment& seg = out.back();
+    if (c == '"') quoted = !quoted;
+    if (quoted || !is_operator(c)) {
+      seg.text += c;
+      ++i;
+      continue;
+    }
+    if (c == '|') {
+      out.emplace_back();
+      ++i;
+      continue;
+    }
+    bool append = c == '>' && i + 1 < line.size() && line[i + 1] == '>';
+    i += append ? 2 : 1;
+    std::string target = read_target(line, i);
+    if (target.empty()) return std::nullopt;
+    if (c == '<') {
+      seg.in = target;
+    } else {
+      seg.out = target;
+      seg.append = append;
+    }
+  }
+  if (out.size() > 1)
+    for (const auto& seg : out)
+      if (trim(seg.text).empty()) return std::nullopt;
+  return out;
+}
+
+std::vector<std::string> raw_words(std::string_view text) {
+  std::vector<std::string> out;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && is_blank(c)) {
+      if (any) out.push_back(std::move(word));
+      word.clear();
+      any = false;
+      continue;
+    }
+    word += c;
+    any = true;
+  }
+  if (any) out.push_back(std::move(word));
+  return out;
+}
+
+CommandWord command_word(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && is_blank(text[start])) ++start;
+  size_t end = start;
+  while (end < text.size() && !is_blank(text[end]) && text[end] != '"' && !is_operator(text[end]))
+    ++end;
+  std::string word = upper(text.substr(start, end - start));
+  // ECHO. and CD\ or CD.. need no blank after the command.
+  struct Prefix {
+    const char* name;
+    const char* stops;
+  };
+  for (Prefix p : {Prefix{"ECHO", "./"}, Prefix{"CHDIR", "\\./"}, Prefix{"CD", "\\./"}}) {
+    std::string_view name = p.name;
+    if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 &&
+        std::string_view(p.stops).find(word[name.size()]) != std::string_view::npos)
+      return {std::string(name), std::string(text.substr(start + name.size()))};
+  }
+  return {word, std::string(text.substr(end))};
+}
+
+}  // namespace bx::dos
