@@ -1,0 +1,57 @@
+// The bxcmd executable itself, run as a child: its options, the batch file
+// named on its command line, and the name "menu".
+#include <gtest/gtest.h>
+
+#include "platform/command.h"
+#include "tests/dos_fixture.h"
+
+namespace bx {
+namespace {
+
+using test::ScopedEnv;
+
+TEST(BxcmdApp, CommandLineAndTheMenuName) {
+  struct Case {
+    const char* what;
+    std::string program;  // below the drive, or absolute
+    std::vector<std::string> args;
+    std::string drives;  // BRAXOLIN_DRIVES; empty: the temporary drive
+    std::string out;
+    int status;
+  } cases[] = {
+      {"version", BX_BINARY_DIR "/bxcmd", {"--version"}, "", "bxcmd " BX_VERSION "\n", 0},
+      {"menu runs C:\\MENU.BAT", BX_BINARY_DIR "/menu", {"ONE", "2"}, "", "MENU ONE 2\n", 0},
+      {"the name in any case", "MENU", {"two words"}, "", "MENU \"two words\"\n", 0},
+      {"a batch file by host name",
+       BX_BINARY_DIR "/bxcmd",
+       {"T.BAT", "a", "b c"},
+       "",
+       "a \"b c\"\n",
+       0},
+      {"a batch file the DOS way", BX_BINARY_DIR "/bxcmd", {"t", "x"}, "", "x\n", 0},
+      {"no such batch file", BX_BINARY_DIR "/bxcmd", {"NOPE"}, "", "Bad command or file name\n", 1},
+      {"outside every drive", BX_BINARY_DIR "/bxcmd", {"T.BAT"}, "C=/nonexistent/bx", "", 1},
+  };
+  for (const auto& c : cases) {
+    test::DosFixture f;
+    f.batch("MENU.BAT", {"@ECHO %0 %1 %2"});
+    f.batch("T.BAT", {"@ECHO %1 %2"});
+    std::filesystem::create_symlink(BX_BINARY_DIR "/bxcmd", f.drive.host("MENU"));
+    f.program("both", "exec \"$@\" 2>&1");
+    ScopedEnv drives("BRAXOLIN_DRIVES",
+                     c.drives.empty() ? "C=" + f.drive.path().string() : c.drives);
+    std::string program = c.program[0] == '/' ? c.program : f.drive.host(c.program).string();
+    std::vector<std::string> argv{f.drive.host("both").string(), program};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(dos::run_program(argv[0], argv, {f.con.in, f.con.out}), c.status) << c.what;
+    if (c.drives.empty()) {
+      EXPECT_EQ(f.output(), c.out) << c.what;
+    } else {
+      EXPECT_NE(f.output().find(f.drive.path().string()), std::string::npos) << f.output();
+      EXPECT_NE(f.output().find("BRAXOLIN_DRIVES"), std::string::npos) << f.output();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bx
