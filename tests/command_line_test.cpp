@@ -95,6 +95,7 @@ TEST(CommandLine, FindsCommandsTheDosWay) {
       {"C:\\SUB\\DEEP", root + "/sub/DEEP.EXE"},
       {"\\sub\\deep.exe", root + "/sub/DEEP.EXE"},
       {"A:\\BOTH", ""},
+      {"/bin/sh", "/bin/sh"},  // a host path given the Linux way
       {"ONPATH", root + "/bin/onpath"},
       {"SHADOWED", root + "/shadowed"},  // the current directory comes before PATH
       {"NOWHERE", ""},
