@@ -212,9 +212,10 @@ esac > BX_RUN.BAT)");
                 "shell\n" +                                                  //
                 "braxolin //E0 //BC START DOS^FUNCTIONS 2 ppid=" + pid + "\n");
   // MENU.BAT has no "@" before ECHO OFF, so that line shows, as it did on DOS.
-  EXPECT_EQ(b.output(),
-            "\nC:\\>ECHO OFF\nType EXIT to return to Braxolin\nPress any key to continue . . .<KEY>\n"
-            "<CLS>Type MENU to activate Braxolin\n");
+  EXPECT_EQ(
+      b.output(),
+      "\nC:\\>ECHO OFF\nType EXIT to return to Braxolin\nPress any key to continue . . .<KEY>\n"
+      "<CLS>Type MENU to activate Braxolin\n");
   EXPECT_EQ(dos::current_dir(), "BX");
 }
 
