@@ -1,15 +1,11 @@
 // The ncurses terminal driven over a pseudo-terminal: what it writes, what it
 // decodes, and that it always gives the terminal back.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/tty_signals.h"
@@ -17,78 +13,43 @@
 #include "platform/tty_terminal.h"
 #include "runtime/error.h"
 #include "runtime/keys.h"
+#include "tests/pty.h"
 
 namespace bx {
 namespace {
 
-// Sets an environment variable for one test.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class Pty : public testing::Test {
  protected:
   void SetUp() override {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_TRUE(pty_.ok());
+    slave_ = pty_.open_slave();
     ASSERT_GE(slave_, 0);
     resize(30, 100);
   }
   void TearDown() override {
     if (slave_ >= 0) close(slave_);
-    if (master_ >= 0) close(master_);
   }
 
   void resize(int rows, int cols) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
-    ioctl(master_, TIOCSWINSZ, &ws);
+    ioctl(pty_.fd(), TIOCSWINSZ, &ws);
   }
   void type(std::string_view bytes) const {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(write(pty_.fd(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   // What the program wrote, once it has been quiet for a moment.
-  std::string output() const {
-    std::string out;
-    char buf[8192];
-    pollfd p{master_, POLLIN, 0};
-    while (poll(&p, 1, 100) > 0) {
-      ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<size_t>(n));
-    }
-    return out;
-  }
+  std::string output() const { return pty_.read_all(); }
   tcflag_t lflag() const {
     termios t{};
     tcgetattr(slave_, &t);
     return t.c_lflag;
   }
 
-  EnvVar term_{"TERM", "xterm-256color"};
-  EnvVar no_colour_{"NO_COLOR", nullptr};
-  int master_ = -1;
+  test::EnvVar term_{"TERM", "xterm-256color"};
+  test::EnvVar no_colour_{"NO_COLOR", nullptr};
+  test::PtyMaster pty_;
   int slave_ = -1;
 };
 
@@ -184,8 +145,7 @@ TEST_F(Pty, HangUpEndsTheProgram) {
   auto term = make_tty_terminal(slave_);
   term->present(boxed_frame(), CursorState{});
   output();
-  close(master_);
-  master_ = -1;
+  pty_.close_master();
   try {
     term->wait_input(-1);
     ADD_FAILURE() << "no end";
@@ -207,8 +167,8 @@ TEST_F(Pty, ColourAndMouseByTerminalType) {
       {"vt100", nullptr, false, false},
   };
   for (const auto& c : cases) {
-    EnvVar term("TERM", c.term);
-    EnvVar no_colour("NO_COLOR", c.no_colour);
+    test::EnvVar term("TERM", c.term);
+    test::EnvVar no_colour("NO_COLOR", c.no_colour);
     auto t = make_tty_terminal(slave_);
     EXPECT_EQ(t->has_colour(), c.colour) << c.term << " " << (c.no_colour ? c.no_colour : "-");
     EXPECT_EQ(t->has_mouse(), c.mouse) << c.term;
