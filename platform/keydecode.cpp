@@ -194,60 +194,21 @@ struct TildeKey {
   bool shifted = false;
 };
 TildeKey tilde_key(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return {K_HOME};
-    case 2:
-      return {K_INS};
-    case 3:
-      return {K_DEL};
-    case 4:
-    case 8:
-      return {K_END};
-    case 5:
-      return {K_PGUP};
-    case 6:
-      return {K_PGDN};
-    case 11:
-      return {K_F1};
-    case 12:
-      return {K_F2};
-    case 13:
-      return {K_F3};
-    case 14:
-      return {K_F4};
-    case 15:
-      return {K_F5};
-    case 17:
-      return {K_F6};
-    case 18:
-      return {K_F7};
-    case 19:
-      return {K_F8};
-    case 20:
-      return {K_F9};
-    case 21:
-      return {K_F10};
-    case 25:
-      return {K_F3, true};
-    case 26:
-      return {K_F4, true};
-    case 28:
-      return {K_F5, true};
-    case 29:
-      return {K_F6, true};
-    case 31:
-      return {K_F7, true};
-    case 32:
-      return {K_F8, true};
-    case 33:
-      return {K_F9, true};
-    case 34:
-      return {K_F10, true};
-    default:
-      return {};
-  }
+  static constexpr struct {
+    int n;
+    TildeKey key;
+  } kTable[] = {
+      {1, {K_HOME}},      {2, {K_INS}},        {3, {K_DEL}},       {4, {K_END}},
+      {5, {K_PGUP}},      {6, {K_PGDN}},       {7, {K_HOME}},      {8, {K_END}},
+      {11, {K_F1}},       {12, {K_F2}},        {13, {K_F3}},       {14, {K_F4}},
+      {15, {K_F5}},       {17, {K_F6}},        {18, {K_F7}},       {19, {K_F8}},
+      {20, {K_F9}},       {21, {K_F10}},       {25, {K_F3, true}}, {26, {K_F4, true}},
+      {28, {K_F5, true}}, {29, {K_F6, true}},  {31, {K_F7, true}}, {32, {K_F8, true}},
+      {33, {K_F9, true}}, {34, {K_F10, true}},
+  };
+  for (const auto& row : kTable)
+    if (row.n == n) return row.key;
+  return {};
 }
 
 // Keys of the "CSI letter" and "SS3 letter" forms.

@@ -60,6 +60,15 @@ void set_action(int sig, void (*handler)(int), struct sigaction* old = nullptr) 
   sigaction(sig, &sa, old);
 }
 
+// Delivers sig now, even inside its own handler (where it is blocked).
+void unblock_and_raise(int sig) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+}
+
 void rearm_after_stop() {
   if (!g_stopped_armed) return;
   g_stopped_armed = 0;
@@ -92,11 +101,7 @@ void on_fatal(int sig, siginfo_t* info, void*) {
   // raised again instead, as returning would not repeat it.
   sigaction(sig, &g_previous[sig], nullptr);
   if (info == nullptr || info->si_code <= 0) {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    unblock_and_raise(sig);
     _exit(128 + sig);
   }
 }
@@ -111,12 +116,11 @@ void on_tstp(int) {
   if (g_armed) g_stopped_armed = 1;
   restore_now();
   set_action(SIGTSTP, SIG_DFL);
+  unblock_and_raise(SIGTSTP);  // stops here until continued
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);  // stops here until continued
-  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigprocmask(SIG_BLOCK, &set, nullptr);  // blocked again for the rest of the handler
   set_action(SIGTSTP, on_tstp);
   rearm_after_stop();
   errno = saved;
@@ -220,15 +224,8 @@ bool take_continued() {
 }
 
 void die_of(int sig) {
-  struct sigaction sa {};
-  sa.sa_handler = SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
+  set_action(sig, SIG_DFL);
+  unblock_and_raise(sig);
   _exit(128 + sig);
 }
 

@@ -204,8 +204,8 @@ void TtyTerminal::take_over() {
                              "\" is unknown; set TERM to the terminal's name");
   use_utf8_ctype();
   tcgetattr(fd_, &normal_);
-  out_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "w");
-  in_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "r");
+  if (out_ == nullptr) out_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "w");
+  if (in_ == nullptr) in_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "r");
   if (out_ == nullptr || in_ == nullptr) throw std::runtime_error("cannot use the terminal");
   screen_ = newterm(term_name_.c_str(), out_, in_);
   if (screen_ == nullptr)
