@@ -6,12 +6,14 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: braxolin [START [category button]]\n"
-    "       braxolin --keytest\n"
+    "Usage: menu [category [button]]\n"
+    "       braxolin [START [category [button]]]\n"
+    "       braxolin --keytest | --help | --version\n"
     "\n"
-    "Braxolin is a full-screen menu system for the text terminal. It is\n"
-    "normally started by MENU (bxcmd running C:\\MENU.BAT), which also runs\n"
-    "the programs chosen from the menu.\n"
+    "Braxolin shows push-button menus on an 80 x 25 text screen. Start it\n"
+    "with menu, which runs C:\\MENU.BAT through bxcmd and so also the\n"
+    "programs chosen from the menu. Without START, braxolin prepares a new\n"
+    "installation: it writes C:\\MENU.BAT and BX_RUN.BAT and ends.\n"
     "\n"
     "  --keytest  check the terminal: every character, the code of each key\n"
     "             pressed and the cell of each mouse click (Esc twice ends it)\n"
@@ -21,9 +23,11 @@ constexpr const char* kHelp =
     "Environment:\n"
     "  BRAXOLIN_DRIVES   DOS drives as folders, e.g. \"C=/home/ann;D=/\"\n"
     "                    (default: C: is the home folder, D: is /)\n"
-    "  BRAXOLIN_COM1..4  serial ports for the modem (default /dev/ttyS0..3)\n"
     "  BRAXOLIN_PRN      the printer: a file to append to, or |command\n"
-    "  NO_COLOR          show the screen without colours\n";
+    "  BRAXOLIN_COM1..4  serial ports of the modem (default /dev/ttyS0..3)\n"
+    "  NO_COLOR          show the screen in monochrome\n"
+    "\n"
+    "See braxolin(1).\n";
 
 }  // namespace
 
