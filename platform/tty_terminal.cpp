@@ -199,6 +199,8 @@ TtyTerminal::~TtyTerminal() {
 
 void TtyTerminal::take_over() {
   if (fd_ < 0) throw std::runtime_error("there is no terminal to show the screen on");
+  if (term_name_.empty())
+    throw std::runtime_error("TERM is not set: it must name the terminal type");
   if (!term_known_)
     throw std::runtime_error("the terminal type \"" + term_name_ +
                              "\" is unknown; set TERM to the terminal's name");
