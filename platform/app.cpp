@@ -7,6 +7,7 @@
 #include "platform/tty_signals.h"
 #include "platform/tty_terminal.h"
 #include "runtime/error.h"
+#include "runtime/errout.h"
 #include "runtime/rt_state.h"
 
 namespace bx {
@@ -59,6 +60,7 @@ int run_app(int argc, char** argv, const AppInfo& info, const AppBody& body) {
   }
   rt_install(nullptr);  // gives the terminal back
   std::fflush(stdout);
+  release_errout();
   if (!message.empty()) print_text(std::string(info.name) + ": " + message, stderr);
   if (int sig = tty::exit_signal()) tty::die_of(sig);
   return code;
