@@ -1,11 +1,502 @@
 #include "platform/tty_terminal.h"
 
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/keydecode.h"
+#include "platform/terminfo.h"
+#include "platform/tty_signals.h"
+#include "platform/tty_style.h"
+#include "runtime/cp437.h"
+#include "runtime/error.h"
 
 namespace bx {
+namespace {
+
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+// DECSCUSR: the PC's blinking underline for typing over, a blinking block
+// for inserting; 0 gives back the user's own cursor.
+constexpr std::string_view kCursorNormal = "\x1b[3 q";
+constexpr std::string_view kCursorInsert = "\x1b[1 q";
+constexpr std::string_view kCursorDefault = "\x1b[0 q";
+
+bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> prefixes) {
+  for (auto p : prefixes)
+    if (s.substr(0, p.size()) == p) return true;
+  return false;
+}
+
+// Terminals that speak xterm's mouse reports and cursor shapes.
+bool xterm_like(std::string_view term) {
+  return starts_with_any(
+             term, {"xterm", "screen", "tmux", "rxvt", "alacritty", "kitty", "foot", "st-", "vte",
+                    "gnome", "konsole", "putty", "wezterm", "mintty", "iterm", "contour"}) ||
+         term == "st";
+}
+
+void write_all(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t w = write(fd, s.data(), s.size());
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    s.remove_prefix(static_cast<size_t>(w));
+  }
+}
+
+// The screen is drawn in Unicode glyphs; a terminal set up without a UTF-8
+// character type would get them as question marks. Only the character type
+// is touched: number and date formats stay as they are.
+void use_utf8_ctype() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
+}
+
+int64_t steady_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+class TtyTerminal : public Terminal {
+ public:
+  TtyTerminal(int fd, bool own_fd) : fd_(fd), own_fd_(own_fd) { probe(); }
+  ~TtyTerminal() override;
+
+  void present(const CellGrid& cells, const CursorState& cursor) override;
+  InputEvent wait_input(int timeout_ms) override;
+  void discard_input() override;
+  int64_t local_ms() override;
+  bool has_colour() override { return depth_ != ColourDepth::kMono; }
+  bool has_mouse() override { return mouse_capable_; }
+  void enable_mouse(bool on) override;
+  void suspend() override;
+  void resume() override;
+  void console_line(std::string_view utf8) override;
+
+ private:
+  struct Look {
+    attr_t attrs = A_NORMAL;
+    short pair = 0;
+    bool hidden = false;
+  };
+
+  void probe();
+  void take_over();
+  void handle_signals();
+  void apply_size();
+  void draw();
+  void show_notice();
+  void put_cell(int index);
+  const Look& look(uint8_t attr);
+  short pair_for(int fg, int bg);
+  void emit(std::string_view s) { write_all(fd_, s); }
+  std::optional<InputEvent> next_buffered_event();
+  void read_input();
+
+  int fd_;
+  bool own_fd_;
+  bool term_known_ = false;
+  std::string term_name_;
+  std::string leave_fullscreen_;
+  ColourDepth depth_ = ColourDepth::kMono;
+  bool mouse_capable_ = false;
+  bool cursor_shapes_ = false;
+
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  termios normal_{};
+  termios raw_{};
+  std::string restore_;
+
+  bool started_ = false;
+  bool suspended_ = false;
+  bool mouse_on_ = false;
+  bool too_small_ = false;
+  bool full_repaint_ = true;
+  int top_ = 0;
+  int left_ = 0;
+  int rows_ = 0;
+  int cols_ = 0;
+  int shown_shape_ = -1;  // cursor shape last sent, -1 none
+
+  CellGrid frame_{};
+  CellGrid shown_{};
+  CursorState cursor_{};
+  std::array<std::optional<Look>, 256> looks_{};
+  std::array<short, 256> pairs_{};
+  int next_pair_ = 1;
+
+  std::string input_;
+  int64_t last_byte_ms_ = 0;
+  bool hung_up_ = false;
+  std::vector<std::string> held_lines_;
+};
+
+void TtyTerminal::probe() {
+  const char* term = std::getenv("TERM");
+  term_name_ = term ? term : "";
+  if (fd_ < 0) return;
+  TermInfo info = read_terminfo(term_name_, fd_);
+  term_known_ = info.known;
+  leave_fullscreen_ = info.leave_fullscreen;
+  int colours = info.colours;
+  const char* no_colour = std::getenv("NO_COLOR");
+  if (no_colour != nullptr && *no_colour != '\0') colours = 0;
+  depth_ = colours >= 16  ? ColourDepth::kSixteen
+           : colours >= 8 ? ColourDepth::kEight
+                          : ColourDepth::kMono;
+  // The Linux console names a mouse key for gpm, which reports nothing here.
+  mouse_capable_ = xterm_like(term_name_) || (info.mouse_key && !term_name_.starts_with("linux"));
+  // GNU screen passes no cursor shapes on; tmux (which also calls itself
+  // "screen") does.
+  cursor_shapes_ = xterm_like(term_name_) &&
+                   !(term_name_.starts_with("screen") && std::getenv("TMUX") == nullptr);
+}
+
+TtyTerminal::~TtyTerminal() {
+  if (started_) {
+    if (!suspended_) {
+      if (mouse_on_ && mouse_capable_) emit(kMouseOff);
+      if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
+      endwin();
+    }
+    tty::disarm();
+    delscreen(screen_);
+  }
+  if (out_) std::fclose(out_);
+  if (in_) std::fclose(in_);
+  if (own_fd_ && fd_ >= 0) close(fd_);
+  for (const auto& line : held_lines_) {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+  }
+  std::fflush(stdout);
+}
+
+void TtyTerminal::take_over() {
+  if (fd_ < 0) throw std::runtime_error("there is no terminal to show the screen on");
+  if (term_name_.empty())
+    throw std::runtime_error("TERM is not set: it must name the terminal type");
+  if (!term_known_)
+    throw std::runtime_error("the terminal type \"" + term_name_ +
+                             "\" is unknown; set TERM to the terminal's name");
+  use_utf8_ctype();
+  tcgetattr(fd_, &normal_);
+  if (out_ == nullptr) out_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "w");
+  if (in_ == nullptr) in_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "r");
+  if (out_ == nullptr || in_ == nullptr) throw std::runtime_error("cannot use the terminal");
+  screen_ = newterm(term_name_.c_str(), out_, in_);
+  if (screen_ == nullptr)
+    throw std::runtime_error("cannot use the terminal of type \"" + term_name_ + "\"");
+  set_term(screen_);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, FALSE);  // keys are read and decoded raw
+  typeahead(-1);          // a frame is always drawn whole
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  if (depth_ != ColourDepth::kMono) start_color();
+  // Every byte of a key must arrive as typed: no CR to LF, no flow control.
+  tcgetattr(fd_, &raw_);
+  raw_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
+  raw_.c_cflag |= CS8;
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  tcsetattr(fd_, TCSANOW, &raw_);
+  def_prog_mode();
+
+  // CAN first: it ends any escape sequence a signal may have cut short.
+  restore_ = "\x18";
+  if (mouse_capable_) restore_ += kMouseOff;
+  if (cursor_shapes_) restore_ += kCursorDefault;
+  restore_ += leave_fullscreen_;
+  tty::arm(fd_, normal_, raw_, restore_);
+  started_ = true;
+  apply_size();
+  if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+}
+
+void TtyTerminal::apply_size() {
+  winsize ws{};
+  int rows = LINES, cols = COLS;
+  if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  }
+  if (rows != LINES || cols != COLS) resizeterm(rows, cols);
+  rows_ = rows;
+  cols_ = cols;
+  too_small_ = rows < kRows || cols < kCols;
+  top_ = too_small_ ? 0 : (rows - kRows) / 2;
+  left_ = too_small_ ? 0 : (cols - kCols) / 2;
+  full_repaint_ = true;
+}
+
+void TtyTerminal::handle_signals() {
+  if (tty::take_continued() && started_ && !suspended_) {
+    // Stopped and continued: the terminal was given back meanwhile; going
+    // through shell mode makes the next update take it over anew.
+    endwin();
+    shown_shape_ = -1;
+    if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+    apply_size();
+    draw();
+  }
+  if (tty::take_resized() && started_ && !suspended_) {
+    apply_size();
+    draw();
+  }
+}
+
+void TtyTerminal::present(const CellGrid& cells, const CursorState& cursor) {
+  if (!started_) take_over();
+  handle_signals();
+  frame_ = cells;
+  cursor_ = cursor;
+  draw();
+}
+
+short TtyTerminal::pair_for(int fg, int bg) {
+  short& p = pairs_[fg * 16 + bg];
+  if (p == 0 && next_pair_ < COLOR_PAIRS && fg < COLORS && bg < COLORS) {
+    p = static_cast<short>(next_pair_++);
+    init_pair(p, static_cast<short>(fg), static_cast<short>(bg));
+  }
+  return p;
+}
+
+const TtyTerminal::Look& TtyTerminal::look(uint8_t attr) {
+  auto& slot = looks_[attr];
+  if (!slot) {
+    TtyStyle s = tty_style(attr, depth_);
+    Look l;
+    if (s.bold) l.attrs |= A_BOLD;
+    if (s.dim) l.attrs |= A_DIM;
+    if (s.reverse) l.attrs |= A_REVERSE;
+    if (s.blink) l.attrs |= A_BLINK;
+    if (s.fg >= 0) l.pair = pair_for(s.fg, s.bg);
+    l.hidden = s.hidden;
+    slot = l;
+  }
+  return *slot;
+}
+
+void TtyTerminal::put_cell(int index) {
+  const Cell& c = frame_[index];
+  const Look& l = look(c.attr);
+  wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(l.hidden ? ' ' : c.ch)), 0};
+  cchar_t cc;
+  setcchar(&cc, glyph, l.attrs, l.pair, nullptr);
+  mvwadd_wch(stdscr, top_ + index / kCols, left_ + index % kCols, &cc);
+}
+
+void TtyTerminal::show_notice() {
+  werase(stdscr);
+  clearok(curscr, TRUE);
+  std::string lines[] = {
+      "Please make this window larger:",
+      "it needs at least " + std::to_string(kCols) + " x " + std::to_string(kRows) + " characters",
+      "(now " + std::to_string(cols_) + " x " + std::to_string(rows_) + ")."};
+  int n = static_cast<int>(std::size(lines));
+  int first = std::max(0, (rows_ - n) / 2);
+  for (int i = 0; i < n && first + i < rows_; ++i) {
+    int width = std::min(static_cast<int>(lines[i].size()), cols_);
+    mvwaddnstr(stdscr, first + i, std::max(0, (cols_ - width) / 2), lines[i].c_str(), width);
+  }
+  curs_set(0);
+  wnoutrefresh(stdscr);
+  doupdate();
+  full_repaint_ = false;
+}
+
+void TtyTerminal::draw() {
+  if (!started_ || suspended_) return;
+  if (too_small_) {
+    if (full_repaint_) show_notice();
+    return;
+  }
+  if (full_repaint_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+  }
+  for (int i = 0; i < kRows * kCols; ++i)
+    if (full_repaint_ || frame_[i] != shown_[i]) put_cell(i);
+  shown_ = frame_;
+  full_repaint_ = false;
+
+  int shape = cursor_.shape;
+  if (shape == 0) {
+    curs_set(0);
+  } else {
+    wmove(stdscr, top_ + std::clamp(cursor_.row, 0, kRows - 1),
+          left_ + std::clamp(cursor_.col, 0, kCols - 1));
+    // Without cursor shapes, the "very visible" cursor stands for insert.
+    curs_set(cursor_shapes_ || shape == 1 ? 1 : 2);
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+  if (cursor_shapes_ && shape != 0 && shape != shown_shape_) {
+    emit(shape == 2 ? kCursorInsert : kCursorNormal);
+    shown_shape_ = shape;
+  }
+}
+
+std::optional<InputEvent> TtyTerminal::next_buffered_event() {
+  while (!input_.empty()) {
+    bool timed_out = steady_ms() - last_byte_ms_ >= input_delay_ms(input_);
+    DecodedInput d = decode_input(input_, timed_out);
+    if (d.kind == DecodedInput::kIncomplete) return std::nullopt;
+    input_.erase(0, d.used);
+    // Nothing typed or clicked blind counts while the notice is shown.
+    if (too_small_) continue;
+    if (d.kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d.key};
+    if (d.kind == DecodedInput::kMouse) {
+      int row = d.row - top_;
+      int col = d.col - left_;
+      if (row >= 0 && row < kRows && col >= 0 && col < kCols)
+        return InputEvent{InputEvent::kMouse, 0, row, col};
+    }
+  }
+  return std::nullopt;
+}
+
+void TtyTerminal::read_input() {
+  char buf[4096];
+  ssize_t n = read(fd_, buf, sizeof buf);
+  if (n > 0) {
+    input_.append(buf, static_cast<size_t>(n));
+    last_byte_ms_ = steady_ms();
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // End of input or an error: the terminal has gone away.
+  hung_up_ = true;
+}
+
+InputEvent TtyTerminal::wait_input(int timeout_ms) {
+  if (!started_) present(frame_, cursor_);
+  struct Waiting {
+    Waiting() { tty::set_waiting(true); }
+    ~Waiting() { tty::set_waiting(false); }
+  } waiting;
+  int64_t deadline = steady_ms() + std::max(timeout_ms, 0);
+  for (;;) {
+    if (int sig = tty::exit_signal()) throw ProgramExit{128 + sig};
+    if (hung_up_) throw ProgramExit{128 + SIGHUP};
+    handle_signals();
+    if (auto ev = next_buffered_event()) return *ev;
+    int64_t now = steady_ms();
+    int64_t wait = timeout_ms < 0 ? -1 : std::max<int64_t>(0, deadline - now);
+    if (!input_.empty()) {
+      int64_t settle = std::max<int64_t>(0, last_byte_ms_ + input_delay_ms(input_) - now);
+      wait = wait < 0 ? settle : std::min(wait, settle);
+    }
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
+    int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(wait));
+    if (r < 0 && errno != EINTR) hung_up_ = true;
+    if (r > 0 && (fds[1].revents & POLLIN)) tty::clear_wakeups();
+    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      read_input();
+      continue;
+    }
+    if (r == 0 && timeout_ms >= 0 && steady_ms() >= deadline) {
+      if (auto ev = next_buffered_event()) return *ev;
+      return {};
+    }
+  }
+}
+
+void TtyTerminal::discard_input() {
+  if (fd_ >= 0 && started_) tcflush(fd_, TCIFLUSH);
+  input_.clear();
+}
+
+int64_t TtyTerminal::local_ms() {
+  using namespace std::chrono;
+  int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  time_t secs = static_cast<time_t>(ms / 1000);
+  tm local{};
+  localtime_r(&secs, &local);
+  return ms + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+}
+
+void TtyTerminal::enable_mouse(bool on) {
+  if (on == mouse_on_) return;
+  mouse_on_ = on;
+  if (started_ && !suspended_ && mouse_capable_) emit(on ? kMouseOn : kMouseOff);
+}
+
+void TtyTerminal::suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  tty::set_child_running(true);
+  if (!started_) return;
+  if (mouse_on_ && mouse_capable_) emit(kMouseOff);
+  if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
+  shown_shape_ = -1;
+  endwin();
+  tty::disarm();
+}
+
+void TtyTerminal::resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  tty::set_child_running(false);
+  if (!started_) return;
+  tty::arm(fd_, normal_, raw_, restore_);
+  tty::take_resized();  // the size is read anew below
+  apply_size();
+  draw();  // the first update after shell mode takes the terminal over again
+  if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+}
+
+void TtyTerminal::console_line(std::string_view utf8) {
+  if (started_) {
+    // Printed once the screen is given back, where it neither garbles the
+    // screen nor gets lost.
+    held_lines_.emplace_back(utf8);
+    return;
+  }
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 std::unique_ptr<Terminal> make_tty_terminal() {
-  throw std::runtime_error("the terminal backend is not built yet");
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  return std::make_unique<TtyTerminal>(fd, true);
+}
+
+std::unique_ptr<Terminal> make_tty_terminal(int fd) {
+  return std::make_unique<TtyTerminal>(fd, false);
 }
 
 }  // namespace bx

@@ -10,5 +10,8 @@ namespace bx {
 // over only when the first frame is shown, so a run that only prints
 // messages leaves the terminal alone.
 std::unique_ptr<Terminal> make_tty_terminal();
+// The same over an open terminal device (a pseudo-terminal in tests); the
+// descriptor stays the caller's.
+std::unique_ptr<Terminal> make_tty_terminal(int fd);
 
 }  // namespace bx

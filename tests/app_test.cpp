@@ -1,0 +1,133 @@
+// The program shell and the terminal check screen.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/keytest.h"
+#include "native/mouse.h"
+#include "platform/app.h"
+#include "runtime/error.h"
+#include "runtime/keys.h"
+#include "tests/harness.h"
+#include "tests/pty.h"
+
+namespace bx {
+namespace {
+
+using test::Harness;
+
+TEST(KeyTest, ShowsGlyphsKeysAndClicks) {
+  Harness h;
+  h.key(K_ALT_EQUALS)
+      .then([&] { EXPECT_EQ(h.at(14, 14, 12), " 387  Alt-= "); })
+      .click(12, 40)
+      .then([&] { EXPECT_EQ(h.at(17, 14, 18), "row 12, column 40 "); })
+      .key(shift_fkey(3))
+      .then([&] {
+        EXPECT_EQ(h.at(14, 14, 15), " -12  Shift-F3 ");
+        EXPECT_EQ(h.at(15, 14, 4), "387 ") << "the click is no key";
+      })
+      .key(K_ESC)
+      .then([&] { EXPECT_EQ(h.at(22, 4, 29), "Esc once more ends the check."); })
+      .key(K_ESC);
+  EXPECT_EQ(h.run([] { KEYTEST(); }).how, Harness::End::kReturned);
+  EXPECT_EQ(h.ch(0, 0), 0xC9);
+  EXPECT_EQ(h.ch(24, 79), 0xBC);
+  EXPECT_EQ(h.ch(3 + 176 / 32, 11 + (176 % 32) * 2), 176);
+  EXPECT_EQ(h.ch(10, 11 + 31 * 2), 255);
+  EXPECT_EQ(hot_spot(0), 0) << "hot spots are cleared when it ends";
+  EXPECT_FALSE(h.term().mouse_enabled());
+}
+
+TEST(KeyTest, KeyNames) {
+  struct Case {
+    int code;
+    const char* name;
+  } cases[] = {
+      {K_ALT_EQUALS, "Alt-="},
+      {K_F1, "F1"},
+      {-9, "F10"},
+      {-12, "Shift-F3"},
+      {-29, "Ctrl-F10"},
+      {-30, "Alt-F1"},
+      {3, "PgDn / Ctrl-C"},
+      {17, "Ctrl-Q"},
+      {K_CTRL_PGUP, "Ctrl-PgUp"},
+      {K_ALT_Q, "Alt-Q"},
+      {K_ALT_0, "Alt-0"},
+      {'a', "'a'"},
+      {K_SH_TAB, "Shift-Tab"},
+      {400, "no key of its own"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(key_name(c.code), c.name) << c.code;
+}
+
+class App : public testing::Test {
+ protected:
+  int run(std::vector<std::string> args, const AppBody& body) {
+    args.insert(args.begin(), "bxtest");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = run_app(static_cast<int>(argv.size()), argv.data(), info_, body);
+    out_ = testing::internal::GetCapturedStdout();
+    err_ = testing::internal::GetCapturedStderr();
+    return code;
+  }
+
+  AppInfo info_{"bxtest", "Usage: bxtest\n", "bxtest 1.0"};
+  test::TempDrive drive_;
+  test::EnvVar drives_{"BRAXOLIN_DRIVES", ("C=" + drive_.path().string()).c_str()};
+  std::string out_;
+  std::string err_;
+};
+
+TEST_F(App, HelpAndVersionComeFirst) {
+  bool ran = false;
+  auto body = [&](const std::vector<std::string>&) { ran = true; };
+  EXPECT_EQ(run({"--help"}, body), 0);
+  EXPECT_EQ(out_, "Usage: bxtest\n");
+  EXPECT_EQ(run({"--version"}, body), 0);
+  EXPECT_EQ(out_, "bxtest 1.0\n");
+  EXPECT_FALSE(ran);
+  // Further on, they are the program's own arguments.
+  std::vector<std::string> seen;
+  EXPECT_EQ(run({"START", "--help"}, [&](const auto& args) { seen = args; }), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"START", "--help"}));
+}
+
+TEST_F(App, OutsideEveryDriveStopsAtOnce) {
+  test::EnvVar drives("BRAXOLIN_DRIVES", "C=/nonexistent/braxolin-drive");
+  bool ran = false;
+  EXPECT_EQ(run({}, [&](const auto&) { ran = true; }), 1);
+  EXPECT_FALSE(ran);
+  EXPECT_NE(err_.find("BRAXOLIN_DRIVES"), std::string::npos) << err_;
+  EXPECT_EQ(out_, "");
+}
+
+TEST_F(App, ExitStatusOfEachEnd) {
+  struct Case {
+    const char* what;
+    AppBody body;
+    int code;
+    const char* message;
+  } cases[] = {
+      {"return", [](const auto&) {}, 0, ""},
+      {"errorlevel", [](const auto&) { ERRORLEVEL(4); }, 4, ""},
+      {"program exit", [](const auto&) { throw ProgramExit{3}; }, 3, ""},
+      {"run-time error", [](const auto&) { undefined_variable("FAKE_ERROR"); }, 1,
+       "bxtest: error BASE/1003  Variable does not exist: FAKE_ERROR\n"},
+      {"failure", [](const auto&) { throw std::runtime_error("no terminal"); }, 1,
+       "bxtest: no terminal\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(run({}, c.body), c.code) << c.what;
+    EXPECT_EQ(err_, c.message) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace bx
