@@ -1,0 +1,8 @@
+#include "contacts/conman.h"
+
+namespace bx {
+
+// Placeholder until the contact manager lands.
+void CONMAN() {}
+
+}  // namespace bx
