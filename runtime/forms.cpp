@@ -1,0 +1,242 @@
+#include "runtime/forms.h"
+
+#include "runtime/color.h"
+#include "runtime/error.h"
+#include "runtime/field_edit.h"
+#include "runtime/keyboard.h"
+#include "runtime/rt_state.h"
+#include "runtime/screen.h"
+
+namespace bx {
+namespace {
+
+bool g_updated = false;
+
+struct FieldColors {
+  uint8_t unselected;
+  uint8_t enhanced;
+};
+
+FieldColors colors_of(const Get& g) {
+  if (g.color.empty()) {
+    const ColorSpec& c = current_colors();
+    return {c.unselected(), c.enhanced()};
+  }
+  ColorSpec spec = ColorSpec::parse(g.color);
+  if (spec.given >= 2) return {spec.slot[0], spec.slot[1]};
+  return {spec.slot[0], spec.slot[0]};
+}
+
+void show(const Get& g, const FieldEdit& f, bool active) {
+  std::string text =
+      f.buffer().substr(static_cast<size_t>(f.offset()), static_cast<size_t>(f.view_width()));
+  if (g.mask != 0)
+    for (char& c : text)
+      if (c != ' ') c = g.mask;
+  FieldColors colors = colors_of(g);
+  put_text(g.row, g.col, text, active ? colors.enhanced : colors.unselected);
+}
+
+void show_value(const Get& g) {
+  FieldEdit f(Picture::parse(g.picture), *g.var);
+  show(g, f, false);
+}
+
+enum class Exit { kNone, kUp, kDown, kEnter, kWrite, kEscape, kTop, kSkip };
+
+void toggle_insert() {
+  auto& sets = rt_state().sets;
+  sets.insert = !sets.insert;
+  SETCURSOR(sets.insert ? SC_INSERT : SC_NORMAL);
+}
+
+// Applies one key to the field in edit; returns how the field ends, kNone
+// while it goes on.
+Exit apply_key(int key, FieldEdit& f) {
+  const RuntimeSets& sets = rt_state().sets;
+  switch (key) {
+    case K_UP:
+    case K_SH_TAB:
+      return Exit::kUp;
+    case K_DOWN:
+    case K_TAB:
+      return Exit::kDown;
+    case K_ENTER:
+      return Exit::kEnter;
+    case K_PGDN:
+    case K_PGUP:
+    case K_CTRL_W:
+      return Exit::kWrite;
+    case K_CTRL_HOME:
+      return Exit::kTop;
+    case K_ESC:
+      return sets.escape ? Exit::kEscape : Exit::kNone;
+    case K_INS:
+      toggle_insert();
+      break;
+    case K_LEFT:
+      f.left();
+      break;
+    case K_RIGHT:
+      f.right();
+      break;
+    case K_HOME:
+      f.home();
+      break;
+    case K_END:
+      f.end();
+      break;
+    case K_CTRL_LEFT:
+      f.word_left();
+      break;
+    case K_CTRL_RIGHT:
+      f.word_right();
+      break;
+    case K_BS:
+      f.backspace();
+      break;
+    case K_DEL:
+      f.del();
+      break;
+    case K_CTRL_Y:
+      f.del_end();
+      break;
+    case 20:
+      f.del_word();
+      break;  // Ctrl-T
+    default:
+      if (key >= 32 && key <= 255) {
+        bool full = f.type(static_cast<char>(key), sets.insert);
+        if (full && !sets.confirm) return Exit::kEnter;
+      }
+      break;
+  }
+  return Exit::kNone;
+}
+
+Exit read_field(const Get& g, bool& updated) {
+  FieldEdit f(Picture::parse(g.picture), *g.var);
+  f.focus();
+  const std::string original = *g.var;
+  auto save = [&] {
+    if (!f.changed()) return;
+    *g.var = f.buffer();
+    updated = true;
+    f.mark_saved();
+  };
+  Exit exit = Exit::kNone;
+  for (;;) {
+    while (exit == Exit::kNone) {
+      show(g, f, true);
+      SETPOS(g.row, g.col + f.pos() - f.offset());
+      int key = INKEY(0);
+      if (SETKEY(key) != nullptr) {
+        // The action sees the field's text in its variable and may change it.
+        save();
+        run_setkey(key, KeyCall{PROCNAME(0), PROCLINE(0), g.name});
+        f.reload(*g.var);
+        continue;
+      }
+      exit = apply_key(key, f);
+    }
+    if (exit == Exit::kEscape) {
+      *g.var = original;
+      break;
+    }
+    save();
+    bool ok = !g.valid || g.valid();
+    f.reload(*g.var);
+    if (ok) break;
+    exit = Exit::kNone;
+  }
+  show_value(g);
+  return exit;
+}
+
+}  // namespace
+
+Get& __GET(int row, int col, std::string& var, std::string_view name, std::string_view picture,
+           std::string_view color, GetCheck valid, GetCheck when) {
+  Get g;
+  g.row = row;
+  g.col = col;
+  g.var = &var;
+  g.name = std::string(name);
+  g.picture = std::string(picture);
+  g.color = std::string(color);
+  g.valid = std::move(valid);
+  g.when = std::move(when);
+  GETLIST.push_back(std::move(g));
+  show_value(GETLIST.back());
+  return GETLIST.back();
+}
+
+Get& __GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
+            std::string_view picture, std::string_view color, GetCheck valid, GetCheck when) {
+  if (index < 1 || index > static_cast<int>(array.size())) {
+    ErrorRecord rec;
+    rec.gencode = EG_BOUND;
+    rec.subsystem = "BASE";
+    rec.subcode = 1132;
+    rec.description = "Bound error";
+    rec.operation = "array access";
+    raise_error(rec);
+    static std::string scratch;
+    scratch.clear();
+    return __GET(row, col, scratch, name, picture, color, std::move(valid), std::move(when));
+  }
+  return __GET(row, col, array[static_cast<size_t>(index - 1)], name, picture, color,
+               std::move(valid), std::move(when));
+}
+
+ReadResult READMODAL(const GetList& list) {
+  // The form works on its own copy, so that an action run inside it may
+  // build and read a form of its own on GETLIST.
+  const GetList fields = list;
+  const int n = static_cast<int>(fields.size());
+  bool updated = false;
+  bool escaped = false;
+  for (const Get& g : fields) show_value(g);
+
+  int pos = 0;
+  int last_read = 0;
+  Exit direction = Exit::kDown;
+  int skipped = 0;
+  while (n > 0) {
+    const Get& g = fields[static_cast<size_t>(pos)];
+    Exit exit;
+    if (g.when && !g.when()) {
+      // No field will take the cursor: the form has nothing to read.
+      if (++skipped > 2 * n) break;
+      exit = direction;
+    } else {
+      skipped = 0;
+      exit = read_field(g, updated);
+      last_read = pos;
+      direction = exit;
+    }
+    if (exit == Exit::kWrite) break;
+    if (exit == Exit::kEscape) {
+      escaped = true;
+      break;
+    }
+    int next = exit == Exit::kUp ? pos - 1 : exit == Exit::kTop ? 0 : pos + 1;
+    if (next < 0) {
+      next = last_read;
+      direction = Exit::kDown;
+    } else if (next >= n) {
+      if (exit == Exit::kEnter) break;
+      next = last_read;
+      direction = Exit::kUp;
+    }
+    pos = next;
+  }
+  g_updated = updated;
+  return ReadResult{!escaped, updated, LASTKEY()};
+}
+
+bool UPDATED() {
+  return g_updated;
+}
+
+}  // namespace bx
