@@ -1,0 +1,486 @@
+#include "runtime/memoedit.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+#include "runtime/color.h"
+#include "runtime/error.h"
+#include "runtime/keyboard.h"
+#include "runtime/rt_state.h"
+#include "runtime/screen.h"
+
+namespace bx {
+namespace {
+
+constexpr int kCtrlT = 20;
+
+// A display line: hard line and which of its wrapped pieces.
+struct DPos {
+  int line = 0;
+  int sub = 0;
+  bool operator==(const DPos&) const = default;
+  bool operator<(const DPos& o) const { return line != o.line ? line < o.line : sub < o.sub; }
+};
+
+enum class Outcome { kGoOn, kSave, kAbandon };
+
+class Editor {
+ public:
+  Editor(std::string_view text, int top, int left, int bottom, int right, bool edit,
+         int line_length, int tab)
+      : t_(MemoText::parse(text)),
+        top_(top),
+        left_(left),
+        rows_(std::max(1, bottom - top + 1)),
+        cols_(std::max(1, right - left + 1)),
+        edit_(edit),
+        length_(line_length > 0 ? line_length : std::max(1, right - left + 1)),
+        tab_(tab > 0 ? tab : 1) {}
+
+  std::string text() const { return t_.join(); }
+  bool changed() const { return changed_; }
+
+  // The cursor's display line from 1, counted over the whole text.
+  int line_number() const {
+    int n = 0;
+    for (int l = 0; l < cl_; ++l)
+      n += static_cast<int>(wrap_line(t_.lines[static_cast<size_t>(l)].text, width(), tab_).size());
+    return n + cursor_pos().sub + 1;
+  }
+  int column() const {
+    DPos c = cursor_pos();
+    return visual_width(line(cl_), starts(cl_)[static_cast<size_t>(c.sub)], co_, tab_);
+  }
+
+  void toggle_wrap() {
+    wrap_ = !wrap_;
+    touch();
+  }
+
+  void show() {
+    keep_visible();
+    DISPBEGIN();
+    uint8_t attr = current_colors().standard();
+    DPos p{tl_, ts_};
+    DPos cursor = cursor_pos();
+    bool more = true;
+    for (int r = 0; r < rows_; ++r) {
+      std::string shown(static_cast<size_t>(cols_), ' ');
+      if (more) {
+        const std::vector<int>& st = starts(p.line);
+        std::string vis = expand(line(p.line), st[static_cast<size_t>(p.sub)], end_of(p));
+        if (static_cast<int>(vis.size()) > hoff_)
+          shown.replace(0, std::min(shown.size(), vis.size() - static_cast<size_t>(hoff_)), vis,
+                        static_cast<size_t>(hoff_), shown.size());
+        if (p == cursor) SETPOS(top_ + r, left_ + column() - hoff_);
+        more = next(p);
+      }
+      put_text(top_ + r, left_, shown, attr);
+    }
+    DISPEND();
+  }
+
+  Outcome apply(int key) {
+    bool vertical = key == K_UP || key == K_DOWN || key == K_PGUP || key == K_PGDN;
+    if (!vertical) want_ = -1;
+    switch (key) {
+      case K_UP:
+        vmove(-1);
+        break;
+      case K_DOWN:
+        vmove(1);
+        break;
+      case K_PGUP:
+        page(-1);
+        break;
+      case K_PGDN:
+        page(1);
+        break;
+      case K_LEFT:
+        left();
+        break;
+      case K_RIGHT:
+        right();
+        break;
+      case K_CTRL_LEFT:
+        word_left();
+        break;
+      case K_CTRL_RIGHT:
+        word_right();
+        break;
+      case K_HOME:
+        co_ = starts(cl_)[static_cast<size_t>(cursor_pos().sub)];
+        break;
+      case K_END:
+        end_of_display_line();
+        break;
+      case K_CTRL_HOME:
+      case K_CTRL_PGUP:
+        cl_ = co_ = 0;
+        break;
+      case K_CTRL_PGDN:
+        cl_ = static_cast<int>(t_.lines.size()) - 1;
+        co_ = len(cl_);
+        break;
+      case K_ENTER:
+        edit_ ? split() : next_line_start();
+        break;
+      case K_CTRL_W:
+        return Outcome::kSave;
+      case K_ESC:
+        return Outcome::kAbandon;
+      case K_INS:
+        if (edit_) toggle_insert();
+        break;
+      default:
+        if (edit_) edit_key(key);
+        break;
+    }
+    return Outcome::kGoOn;
+  }
+
+  void type(char c) {
+    std::string& s = text_of(cl_);
+    if (rt_state().sets.insert || co_ >= len(cl_))
+      s.insert(static_cast<size_t>(co_), 1, c);
+    else
+      s[static_cast<size_t>(co_)] = c;
+    ++co_;
+    touch();
+  }
+
+ private:
+  int width() const { return wrap_ ? length_ : INT_MAX; }
+  const std::string& line(int l) const { return t_.lines[static_cast<size_t>(l)].text; }
+  std::string& text_of(int l) { return t_.lines[static_cast<size_t>(l)].text; }
+  int len(int l) const { return static_cast<int>(line(l).size()); }
+  int count() const { return static_cast<int>(t_.lines.size()); }
+
+  // Wrapped pieces of a line, kept until the text changes.
+  const std::vector<int>& starts(int l) const {
+    auto it = cache_.find(l);
+    if (it == cache_.end()) it = cache_.emplace(l, wrap_line(line(l), width(), tab_)).first;
+    return it->second;
+  }
+  void touch() {
+    changed_ = true;
+    cache_.clear();
+  }
+
+  int end_of(DPos p) const {
+    const std::vector<int>& st = starts(p.line);
+    return p.sub + 1 < static_cast<int>(st.size()) ? st[static_cast<size_t>(p.sub) + 1]
+                                                   : len(p.line);
+  }
+  DPos cursor_pos() const {
+    const std::vector<int>& st = starts(cl_);
+    int sub = static_cast<int>(std::upper_bound(st.begin(), st.end(), co_) - st.begin()) - 1;
+    return {cl_, std::max(0, sub)};
+  }
+  bool next(DPos& p) const {
+    if (p.sub + 1 < static_cast<int>(starts(p.line).size())) {
+      ++p.sub;
+      return true;
+    }
+    if (p.line + 1 >= count()) return false;
+    p = {p.line + 1, 0};
+    return true;
+  }
+  bool prev(DPos& p) const {
+    if (p.sub > 0) {
+      --p.sub;
+      return true;
+    }
+    if (p.line == 0) return false;
+    p.line -= 1;
+    p.sub = static_cast<int>(starts(p.line).size()) - 1;
+    return true;
+  }
+
+  std::string expand(const std::string& s, int from, int to) const {
+    std::string out;
+    for (int i = from; i < to; ++i) {
+      char c = s[static_cast<size_t>(i)];
+      if (c == '\t')
+        out.resize(static_cast<size_t>(visual_width(s, from, i + 1, tab_)), ' ');
+      else
+        out += c;
+    }
+    return out;
+  }
+
+  // The cursor to display line p, as near to visual column col as it goes.
+  void place(DPos p, int col) {
+    const std::vector<int>& st = starts(p.line);
+    int s = st[static_cast<size_t>(p.sub)];
+    int e = end_of(p);
+    bool last = p.sub + 1 == static_cast<int>(st.size());
+    int i = s;
+    while (i < e && visual_width(line(p.line), s, i + 1, tab_) <= col) ++i;
+    if (!last && i >= e && e > s) i = e - 1;
+    cl_ = p.line;
+    co_ = i;
+  }
+
+  void vmove(int dir) {
+    if (want_ < 0) want_ = column();
+    DPos p = cursor_pos();
+    if (dir < 0 ? prev(p) : next(p)) place(p, want_);
+  }
+
+  void page(int dir) {
+    if (want_ < 0) want_ = column();
+    DPos p = cursor_pos();
+    DPos top{tl_, ts_};
+    for (int i = 0; i < rows_; ++i) {
+      if (!(dir < 0 ? prev(p) : next(p))) break;
+      if (dir < 0) prev(top);
+      if (dir > 0) next(top);
+    }
+    tl_ = top.line;
+    ts_ = top.sub;
+    place(p, want_);
+  }
+
+  void keep_visible() {
+    ts_ = std::min(ts_, static_cast<int>(starts(tl_).size()) - 1);
+    DPos c = cursor_pos();
+    DPos top{tl_, ts_};
+    if (c < top) {
+      top = c;
+    } else {
+      DPos p = top;
+      for (int k = 0; k < rows_ - 1 && !(p == c); ++k)
+        if (!next(p)) break;
+      if (!(p == c)) {
+        top = c;
+        for (int k = 0; k < rows_ - 1; ++k)
+          if (!prev(top)) break;
+      }
+    }
+    tl_ = top.line;
+    ts_ = top.sub;
+    int col = column();
+    if (col < hoff_) hoff_ = col;
+    if (col >= hoff_ + cols_) hoff_ = col - cols_ + 1;
+  }
+
+  void left() {
+    if (co_ > 0) {
+      --co_;
+    } else if (cl_ > 0) {
+      --cl_;
+      co_ = len(cl_);
+    }
+  }
+  void right() {
+    if (co_ < len(cl_)) {
+      ++co_;
+    } else if (cl_ + 1 < count()) {
+      ++cl_;
+      co_ = 0;
+    }
+  }
+  void word_left() {
+    if (co_ == 0) return left();
+    const std::string& s = line(cl_);
+    while (co_ > 0 && s[static_cast<size_t>(co_) - 1] == ' ') --co_;
+    while (co_ > 0 && s[static_cast<size_t>(co_) - 1] != ' ') --co_;
+  }
+  void word_right() {
+    if (co_ >= len(cl_)) return right();
+    const std::string& s = line(cl_);
+    while (co_ < len(cl_) && s[static_cast<size_t>(co_)] != ' ') ++co_;
+    while (co_ < len(cl_) && s[static_cast<size_t>(co_)] == ' ') ++co_;
+  }
+  void end_of_display_line() {
+    DPos p = cursor_pos();
+    int e = end_of(p);
+    bool last = p.sub + 1 == static_cast<int>(starts(cl_).size());
+    co_ = last || e == 0 ? e : e - 1;
+  }
+  void next_line_start() {
+    DPos p = cursor_pos();
+    if (next(p)) {
+      cl_ = p.line;
+      co_ = starts(p.line)[static_cast<size_t>(p.sub)];
+    }
+  }
+
+  void toggle_insert() {
+    auto& sets = rt_state().sets;
+    sets.insert = !sets.insert;
+    if (SETCURSOR() != SC_NONE) SETCURSOR(sets.insert ? SC_INSERT : SC_NORMAL);
+  }
+
+  void split() {
+    MemoLine& cur = t_.lines[static_cast<size_t>(cl_)];
+    MemoLine tail{cur.text.substr(static_cast<size_t>(co_)), cur.eol};
+    cur.text.erase(static_cast<size_t>(co_));
+    cur.eol = t_.style;
+    t_.lines.insert(t_.lines.begin() + cl_ + 1, std::move(tail));
+    ++cl_;
+    co_ = 0;
+    touch();
+  }
+
+  // The next line joins this one and its line end replaces this one's.
+  void join_next(int l) {
+    MemoLine& cur = t_.lines[static_cast<size_t>(l)];
+    MemoLine& nxt = t_.lines[static_cast<size_t>(l) + 1];
+    cur.text += nxt.text;
+    cur.eol = nxt.eol;
+    t_.lines.erase(t_.lines.begin() + l + 1);
+    touch();
+  }
+
+  void delete_line() {
+    if (cl_ + 1 < count()) {
+      t_.lines.erase(t_.lines.begin() + cl_);
+    } else {
+      // The last line has no line end to take away: it becomes empty.
+      text_of(cl_).clear();
+    }
+    co_ = 0;
+    touch();
+  }
+
+  void delete_word() {
+    std::string& s = text_of(cl_);
+    int e = co_;
+    while (e < len(cl_) && s[static_cast<size_t>(e)] != ' ') ++e;
+    while (e < len(cl_) && s[static_cast<size_t>(e)] == ' ') ++e;
+    if (e == co_) {
+      if (cl_ + 1 < count()) join_next(cl_);
+      return;
+    }
+    s.erase(static_cast<size_t>(co_), static_cast<size_t>(e - co_));
+    touch();
+  }
+
+  void edit_key(int key) {
+    switch (key) {
+      case K_BS:
+        if (co_ > 0) {
+          text_of(cl_).erase(static_cast<size_t>(--co_), 1);
+          touch();
+        } else if (cl_ > 0) {
+          co_ = len(cl_ - 1);
+          join_next(--cl_);
+        }
+        break;
+      case K_DEL:
+        if (co_ < len(cl_)) {
+          text_of(cl_).erase(static_cast<size_t>(co_), 1);
+          touch();
+        } else if (cl_ + 1 < count()) {
+          join_next(cl_);
+        }
+        break;
+      case K_TAB: {
+        int spaces = tab_ - column() % tab_;
+        text_of(cl_).insert(static_cast<size_t>(co_), static_cast<size_t>(spaces), ' ');
+        co_ += spaces;
+        touch();
+        break;
+      }
+      case K_CTRL_Y:
+        delete_line();
+        break;
+      case kCtrlT:
+        delete_word();
+        break;
+      default:
+        if (key >= 32 && key <= 255 && key != K_CTRL_BS) type(static_cast<char>(key));
+        break;
+    }
+  }
+
+  MemoText t_;
+  int top_, left_, rows_, cols_;
+  bool edit_;
+  int length_, tab_;
+  bool wrap_ = true;
+  int cl_ = 0, co_ = 0;  // cursor: hard line and offset in it
+  int want_ = -1;        // column kept while moving up and down
+  int tl_ = 0, ts_ = 0;  // display line at the window's top
+  int hoff_ = 0;         // columns scrolled off to the left
+  bool changed_ = false;
+  mutable std::map<int, std::vector<int>> cache_;
+};
+
+// Keys that the user routine sees before the editor acts on them.
+bool for_user_routine(int key) {
+  switch (key) {
+    case K_ESC:
+    case K_CTRL_W:
+    case K_CTRL_Y:
+    case kCtrlT:
+    case K_INS:
+      return true;
+    case K_UP:
+    case K_DOWN:
+    case K_LEFT:
+    case K_RIGHT:
+    case K_HOME:
+    case K_END:
+    case K_PGUP:
+    case K_PGDN:
+    case K_CTRL_LEFT:
+    case K_CTRL_RIGHT:
+    case K_CTRL_HOME:
+    case K_CTRL_PGUP:
+    case K_CTRL_PGDN:
+    case K_ENTER:
+    case K_BS:
+    case K_DEL:
+    case K_TAB:
+      return false;
+    default:
+      return !(key >= 32 && key <= 255 && key != K_CTRL_BS);
+  }
+}
+
+}  // namespace
+
+std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int right, bool edit,
+                     const MemoFunc& func, int line_length, int tab) {
+  Editor ed(text, top, left, bottom, right, edit, line_length, tab);
+  ed.show();
+  if (func) {
+    // The routine is asked again until it has nothing more to set up.
+    for (int i = 0; i < 64; ++i) {
+      int answer = func(ME_INIT, ed.line_number(), ed.column());
+      if (answer == ME_TOGGLEWRAP) ed.toggle_wrap();
+      if (answer == ME_DEFAULT) break;
+    }
+  }
+  for (;;) {
+    ed.show();
+    if (func && NEXTKEY() == 0) func(ME_IDLE, ed.line_number(), ed.column());
+    int key = INKEY(0);
+    if (SETKEY(key) != nullptr) {
+      run_setkey(key, KeyCall{PROCNAME(0), PROCLINE(0), {}});
+      continue;
+    }
+    if (func && for_user_routine(key)) {
+      int answer = func(ed.changed() ? ME_UNKEYX : ME_UNKEY, ed.line_number(), ed.column());
+      if (answer == ME_IGNORE || answer == ME_TOGGLESCROLL) continue;
+      if (answer == ME_TOGGLEWRAP) {
+        ed.toggle_wrap();
+        continue;
+      }
+      if (answer == ME_DATA) {
+        if (edit && key >= 32 && key <= 255) ed.type(static_cast<char>(key));
+        continue;
+      }
+      if (answer >= 1 && answer <= 31) key = answer;
+    }
+    Outcome out = ed.apply(key);
+    if (out == Outcome::kSave) return edit ? ed.text() : std::string(text);
+    if (out == Outcome::kAbandon) return std::string(text);
+  }
+}
+
+}  // namespace bx
