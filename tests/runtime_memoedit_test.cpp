@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "core/listkeys.h"
+#include "core/shared.h"
+#include "runtime/keyboard.h"
+#include "runtime/memoedit.h"
+#include "runtime/rt_state.h"
+#include "tests/harness.h"
+
+namespace bx {
+namespace {
+
+struct Edited {
+  std::string text;
+  int lastkey;
+};
+
+Edited edit(const std::string& text, const std::vector<int>& keys, int line_length = 0,
+            int right = 79) {
+  test::Harness h;
+  for (int k : keys) h.key(k);
+  h.key(K_CTRL_W);
+  std::string out;
+  h.run([&] { out = MEMOEDIT(text, 2, 0, 20, right, true, nullptr, line_length, 4); });
+  return {out, LASTKEY()};
+}
+
+std::vector<int> typed(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(MemoEdit, TextRoundTripsUnchanged) {
+  for (const std::string text :
+       {"", "one line, no line end", "dos\r\nlines\r\n", "unix\nlines\n", "no end\r\nat all",
+        "mixed\r\nends\nkept\r\n", "\n\n\n", "tab\there", "bytes \x01\xB0\xFF\r"}) {
+    EXPECT_EQ(edit(text, {}).text, text);
+    // Moving through the whole text changes nothing either.
+    EXPECT_EQ(edit(text, {K_CTRL_PGDN, K_UP, K_END, K_CTRL_HOME, K_DOWN}).text, text);
+  }
+}
+
+TEST(MemoEdit, Editing) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> keys;
+    std::string want;
+  } cases[] = {
+      {"overwrite by default", "abc", typed("X"), "Xbc"},
+      {"insert after Ins", "abc", std::vector<int>{K_INS} + typed("X"), "Xabc"},
+      {"typing at the line end appends", "ab\r\n", std::vector<int>{K_END} + typed("cd"),
+       "abcd\r\n"},
+      {"Enter splits a CR LF text", "abcd\r\n", {K_RIGHT, K_RIGHT, K_ENTER}, "ab\r\ncd\r\n"},
+      {"Enter splits an LF text", "abcd\nx", {K_RIGHT, K_RIGHT, K_ENTER}, "ab\ncd\nx"},
+      {"Enter in a text without line ends", "abcd", {K_END, K_ENTER}, "abcd\r\n"},
+      {"Backspace at a line start joins", "ab\r\ncd\r\n", {K_DOWN, K_BS}, "abcd\r\n"},
+      {"Del at a line end joins", "ab\ncd", {K_END, K_DEL}, "abcd"},
+      {"Backspace and Del inside", "abcd", {K_RIGHT, K_RIGHT, K_BS, K_DEL}, "ad"},
+      {"Ctrl-Y deletes the line", "one\ntwo\nthree\n", {K_DOWN, K_CTRL_Y}, "one\nthree\n"},
+      {"Ctrl-Y on the last line empties it", "one\ntwo", {K_DOWN, K_CTRL_Y}, "one\n"},
+      {"Ctrl-T deletes a word", "one two", {20}, "two"},
+      {"Tab inserts blanks to the tab stop", "ab", {K_RIGHT, K_TAB}, "a   b"},
+      {"Up and Down keep the column", "abcdef\nxy\nlmnopq",
+       std::vector<int>{K_RIGHT, K_RIGHT, K_RIGHT, K_RIGHT, K_DOWN, K_DOWN} + typed("Z"),
+       "abcdef\nxy\nlmnoZq"},
+      {"Ctrl-PgDn goes to the end", "a\nb\nc", std::vector<int>{K_CTRL_PGDN} + typed("!"),
+       "a\nb\nc!"},
+      {"word moves", "one two three",
+       std::vector<int>{K_CTRL_RIGHT, K_CTRL_RIGHT, K_CTRL_LEFT} + typed("T"), "one Two three"},
+      {"Left at a line start goes up", "ab\ncd", std::vector<int>{K_DOWN, K_LEFT} + typed("!"),
+       "ab!\ncd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(edit(c.text, c.keys).text, c.want) << c.what;
+}
+
+TEST(MemoEdit, CtrlWSavesEscAbandons) {
+  Edited saved = edit("abc", typed("XY"));
+  EXPECT_EQ(saved.text, "XYc");
+  EXPECT_EQ(saved.lastkey, K_CTRL_W);
+  Edited dropped = edit("abc", typed("XY") + std::vector<int>{K_ESC});
+  EXPECT_EQ(dropped.text, "abc");
+  EXPECT_EQ(dropped.lastkey, K_ESC);
+}
+
+TEST(MemoEdit, WordWrapStaysOnTheScreen) {
+  test::Harness h;
+  rt_state().sets.insert = true;
+  h.type("hello world again").then([&] {
+    EXPECT_EQ(h.at(2, 0, 12), "hello       ");
+    EXPECT_EQ(h.at(3, 0, 12), "world       ");
+    EXPECT_EQ(h.at(4, 0, 12), "again       ");
+    EXPECT_EQ(h.term().cursor().row, 4);
+    EXPECT_EQ(h.term().cursor().col, 5);
+  });
+  // Typing at the start of the first line pulls a word back down.
+  h.keys({K_CTRL_HOME, K_DEL, K_DEL, K_DEL, K_DEL, K_DEL}).then([&] {
+    EXPECT_EQ(h.at(2, 0, 12), " world      ");
+    EXPECT_EQ(h.at(3, 0, 12), "again       ");
+  });
+  h.key(K_CTRL_W);
+  std::string out;
+  h.run([&] { out = MEMOEDIT("", 2, 0, 20, 11, true, nullptr, 10, 4); });
+  EXPECT_EQ(out, " world again");
+}
+
+TEST(MemoEdit, MemoLineAndCount) {
+  const std::string text = "one two three four\r\n\r\nfive\r\n";
+  EXPECT_EQ(MLCOUNT(text, 9), 5);  // "one two ", "three ", "four", "", "five"
+  EXPECT_EQ(MEMOLINE(text, 9, 1), "one two  ");
+  EXPECT_EQ(MEMOLINE(text, 9, 3), "four     ");
+  EXPECT_EQ(MEMOLINE(text, 9, 4), "         ");
+  EXPECT_EQ(MEMOLINE(text, 9, 6), "         ");
+  EXPECT_EQ(MLCOUNT("", 10), 0);
+  EXPECT_EQ(MLCOUNT("no end", 10), 1);
+  EXPECT_EQ(MLCOUNT(std::string(25, 'x'), 10), 3);  // a word wider than the line is cut
+  EXPECT_EQ(MEMOLINE("a\tb", 10, 1, 4), "a   b     ");
+}
+
+// The help window: rows 7-20, 72 columns, DUMMY as the hook.
+TEST(MemoEdit, ViewerWithTheHelpHook) {
+  test::Harness h;
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  G.TOTAL_LINE = 40 - 13;
+  G.SCR_BAR = SCROLLBARN(6, 76, 21, 0, 1);
+  SCROLLBARD(G.SCR_BAR);
+  int idle_calls = 0;
+  auto hook = [&](int mode, int line, int col) {
+    if (mode == ME_IDLE) ++idle_calls;
+    return DUMMY(mode, line, col);
+  };
+  h.then([&] {
+    // The thirteen Enter keys moved the hidden cursor to the last row.
+    EXPECT_EQ(h.term().cursor().row, 20);
+    EXPECT_EQ(h.at(7, 4, 6), "line 1");
+    EXPECT_EQ(idle_calls, 1);
+    EXPECT_EQ(h.ch(6 + 14 * 14 / 27, 76), 0xDB);
+  });
+  h.key(K_DOWN).then([&] { EXPECT_EQ(h.at(7, 4, 6), "line 2"); });
+  h.key(K_PGDN).then([&] { EXPECT_EQ(h.at(7, 4, 7), "line 16"); });
+  h.key('x').key(K_CTRL_Y).key(K_ESC);
+  std::string out;
+  h.run([&] { out = MEMOEDIT(text, 7, 4, 20, 75, false, hook, 72, 4); });
+  EXPECT_EQ(out, text);
+  EXPECT_EQ(LASTKEY(), K_ESC);
+}
+
+TEST(MemoEdit, UserRoutineSeesOtherKeysAndAnswers) {
+  test::Harness h;
+  std::vector<int> modes;
+  auto hook = [&](int mode, int, int) -> int {
+    if (mode == ME_IDLE) return ME_DEFAULT;
+    modes.push_back(mode);
+    if (LASTKEY() == K_F5) return K_CTRL_W;  // act as Ctrl-W
+    if (LASTKEY() == K_CTRL_Y) return ME_IGNORE;
+    return ME_DEFAULT;
+  };
+  h.keys({K_CTRL_Y, 'a', K_F5});
+  std::string out;
+  h.run([&] { out = MEMOEDIT("one\ntwo", 0, 0, 10, 40, true, hook); });
+  EXPECT_EQ(out, "ane\ntwo");
+  EXPECT_EQ(modes, (std::vector<int>{ME_INIT, ME_UNKEY, ME_UNKEYX}));
+}
+
+}  // namespace
+}  // namespace bx
