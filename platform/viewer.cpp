@@ -1,0 +1,212 @@
+#include "platform/viewer.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/textpieces.h"
+#include "runtime/error.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+
+namespace bx {
+namespace {
+
+constexpr int kTabStop = 8;
+
+struct Viewer {
+  TextPieces file;
+  int top = 0, left = 0, rows = 1, cols = 1;
+  uint8_t text_attr = 0x07, bar_attr = 0x70;
+  std::string exit_keys;
+  bool browse = false;
+  int col_step = 1;
+  int margin = 128;
+
+  int64_t first = 0;  // where the window's top line starts
+  int bar = 0;        // window row of the current line
+  int hoff = 0;       // columns scrolled off to the left
+
+  // Starts of the lines shown, and of the line after them (or -1).
+  std::vector<int64_t> shown;
+  int64_t after = -1;
+
+  void layout() {
+    shown.clear();
+    int64_t p = first;
+    while (static_cast<int>(shown.size()) < rows && file.has_line(p)) {
+      shown.push_back(p);
+      p = file.next(p);
+    }
+    after = static_cast<int>(shown.size()) == rows && p < file.size() ? p : -1;
+    bar = std::clamp(bar, 0, std::max(0, static_cast<int>(shown.size()) - 1));
+  }
+
+  std::string visible(const std::string& bytes) const {
+    std::string out;
+    for (char c : bytes) {
+      if (c == '\t')
+        out.resize((out.size() / kTabStop + 1) * kTabStop, ' ');
+      else
+        out += c;
+    }
+    if (static_cast<int>(out.size()) <= hoff) return std::string(static_cast<size_t>(cols), ' ');
+    out = out.substr(static_cast<size_t>(hoff), static_cast<size_t>(cols));
+    out.resize(static_cast<size_t>(cols), ' ');
+    return out;
+  }
+
+  void draw() {
+    layout();
+    DISPBEGIN();
+    for (int r = 0; r < rows; ++r) {
+      bool has = r < static_cast<int>(shown.size());
+      std::string text =
+          has ? visible(file.line(shown[static_cast<size_t>(r)])) : std::string(cols, ' ');
+      put_text(top + r, left, text, !browse && has && r == bar ? bar_attr : text_attr);
+    }
+    SETPOS(top + bar, left);
+    DISPEND();
+  }
+
+  bool scroll_down() {
+    if (after < 0) return false;
+    first = file.next(first);
+    layout();
+    return true;
+  }
+  bool scroll_up() {
+    if (first == 0) return false;
+    first = file.prev(first);
+    layout();
+    return true;
+  }
+  void down() {
+    if (!browse && bar + 1 < static_cast<int>(shown.size())) {
+      ++bar;
+      return;
+    }
+    scroll_down();
+  }
+  void up() {
+    if (!browse && bar > 0) {
+      --bar;
+      return;
+    }
+    scroll_up();
+  }
+  void page_down() {
+    for (int i = 0; i < rows; ++i)
+      if (!scroll_down()) {
+        if (!browse) bar = static_cast<int>(shown.size()) - 1;
+        break;
+      }
+  }
+  void page_up() {
+    for (int i = 0; i < rows; ++i)
+      if (!scroll_up()) {
+        bar = 0;
+        break;
+      }
+  }
+  void to_end() {
+    int64_t last = file.last();
+    first = last;
+    int n = 0;
+    while (n < rows - 1 && first > 0) {
+      first = file.prev(first);
+      ++n;
+    }
+    layout();
+    bar = browse ? 0 : n;
+  }
+};
+
+Viewer* g_viewer = nullptr;
+
+}  // namespace
+
+int FT_DFSETUP(std::string_view file, int top, int left, int bottom, int right, int first_line,
+               uint8_t text_attr, uint8_t bar_attr, std::string_view exit_keys, bool browse,
+               int col_step, int right_margin, int buffer_size) {
+  FT_DFCLOSE();
+  auto host = dos::to_host(file);
+  if (!host) return 3;
+  auto v = std::make_unique<Viewer>();
+  int err = v->file.open(*host, buffer_size, right_margin);
+  if (err != 0) return err;
+  v->top = top;
+  v->left = left;
+  v->rows = std::max(1, bottom - top + 1);
+  v->cols = std::max(1, right - left + 1);
+  v->text_attr = text_attr;
+  v->bar_attr = bar_attr;
+  v->exit_keys = std::string(exit_keys);
+  v->browse = browse;
+  v->col_step = std::max(1, col_step);
+  v->margin = std::max(1, right_margin);
+  for (int i = 1; i < first_line && v->file.has_line(v->first); ++i) {
+    int64_t n = v->file.next(v->first);
+    if (!v->file.has_line(n) || n == v->file.size()) break;
+    v->first = n;
+  }
+  g_viewer = v.release();
+  return 0;
+}
+
+int FT_DISPFIL() {
+  Viewer* v = g_viewer;
+  if (v == nullptr) return 0;
+  v->layout();
+  for (;;) {
+    v->draw();
+    int key = INKEY(0);
+    if (SETKEY(key) != nullptr) {
+      run_setkey(key, KeyCall{PROCNAME(0), PROCLINE(0), {}});
+      continue;
+    }
+    if (key == K_ENTER || key == K_ESC) return key;
+    if (key > 0 && key < 256 && v->exit_keys.find(static_cast<char>(key)) != std::string::npos)
+      return key;
+    switch (key) {
+      case K_DOWN:
+        v->down();
+        break;
+      case K_UP:
+        v->up();
+        break;
+      case K_PGDN:
+        v->page_down();
+        break;
+      case K_PGUP:
+        v->page_up();
+        break;
+      case K_HOME:
+      case K_CTRL_PGUP:
+        v->first = 0;
+        v->bar = 0;
+        v->hoff = 0;
+        break;
+      case K_END:
+      case K_CTRL_PGDN:
+        v->to_end();
+        break;
+      case K_LEFT:
+        v->hoff = std::max(0, v->hoff - v->col_step);
+        break;
+      case K_RIGHT:
+        v->hoff = std::min(std::max(0, v->margin - v->cols), v->hoff + v->col_step);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void FT_DFCLOSE() {
+  delete g_viewer;
+  g_viewer = nullptr;
+}
+
+}  // namespace bx
