@@ -262,6 +262,12 @@ class Editor {
     tl_ = top.line;
     ts_ = top.sub;
     int col = column();
+    if (wrap_ && length_ <= cols_) {
+      // Wrapped text fits the window; only the cursor behind a full line
+      // needs a column more, and the window comes back as soon as it leaves.
+      hoff_ = std::max(0, col - cols_ + 1);
+      return;
+    }
     if (col < hoff_) hoff_ = col;
     if (col >= hoff_ + cols_) hoff_ = col - cols_ + 1;
   }

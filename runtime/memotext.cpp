@@ -1,5 +1,6 @@
 #include "runtime/memotext.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace bx {
@@ -43,6 +44,7 @@ void for_each_display_line(std::string_view text, int width, int tab, Fn fn) {
 
 MemoText MemoText::parse(std::string_view text) {
   MemoText t;
+  t.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   bool styled = false;
   size_t start = 0;
   for (;;) {
