@@ -61,9 +61,9 @@ struct BigFile {
     std::ofstream out(dir / "big.txt", std::ios::binary);
     const std::string chunk = text_of_size(1 << 20);
     for (int i = 0; i < 100; ++i) out << chunk;
-    std::string spec = "C=" + dir.string();
+    std::string drives = "C=" + dir.string();
     std::string err;
-    dos::init_drives(spec.c_str(), nullptr, &err);
+    dos::init_drives(drives.c_str(), nullptr, &err);
   }
   ~BigFile() {
     std::error_code ec;

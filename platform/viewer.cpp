@@ -148,7 +148,7 @@ int FT_DFSETUP(std::string_view file, int top, int left, int bottom, int right, 
   v->margin = std::max(1, right_margin);
   for (int i = 1; i < first_line && v->file.has_line(v->first); ++i) {
     int64_t n = v->file.next(v->first);
-    if (!v->file.has_line(n) || n == v->file.size()) break;
+    if (!v->file.has_line(n)) break;
     v->first = n;
   }
   g_viewer = v.release();

@@ -20,8 +20,9 @@ using AchoiceFunc = std::function<int(int mode, int item, int row)>;
 // without a flag can be chosen).
 class Selectable {
  public:
-  Selectable(bool all) : all_(all) {}  // NOLINT: a plain true reads best at the call
-  Selectable(const std::vector<bool>& each) : each_(&each) {}  // NOLINT
+  // Implicit, so that a call reads ACHOICE(..., items, true, ...).
+  Selectable(bool all) : all_(all) {}
+  Selectable(const std::vector<bool>& each) : each_(&each) {}
   bool operator()(size_t i) const {
     if (each_ == nullptr) return all_;
     return i >= each_->size() || (*each_)[i];

@@ -22,9 +22,9 @@ FieldColors colors_of(const Get& g) {
     const ColorSpec& c = current_colors();
     return {c.unselected(), c.enhanced()};
   }
-  ColorSpec spec = ColorSpec::parse(g.color);
-  if (spec.given >= 2) return {spec.slot[0], spec.slot[1]};
-  return {spec.slot[0], spec.slot[0]};
+  ColorSpec pairs = ColorSpec::parse(g.color);
+  if (pairs.given >= 2) return {pairs.slot[0], pairs.slot[1]};
+  return {pairs.slot[0], pairs.slot[0]};
 }
 
 void show(const Get& g, const FieldEdit& f, bool active) {
