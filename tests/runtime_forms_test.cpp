@@ -8,9 +8,13 @@
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 #include "tests/harness.h"
+#include "tests/key_lists.h"
 
 namespace bx {
 namespace {
+
+using test::typed;
+using test::operator+;
 
 // One field read to its end; the variable as the form left it.
 std::string edit_one(const std::string& start, const std::string& picture,
@@ -26,15 +30,6 @@ std::string edit_one(const std::string& start, const std::string& picture,
   });
   GETLIST.clear();
   return var;
-}
-
-std::vector<int> typed(const std::string& s) {
-  return {s.begin(), s.end()};
-}
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST(Forms, PicturesAndTemplates) {

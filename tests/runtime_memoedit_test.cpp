@@ -10,9 +10,13 @@
 #include "runtime/memoedit.h"
 #include "runtime/rt_state.h"
 #include "tests/harness.h"
+#include "tests/key_lists.h"
 
 namespace bx {
 namespace {
+
+using test::typed;
+using test::operator+;
 
 struct Edited {
   std::string text;
@@ -27,14 +31,6 @@ Edited edit(const std::string& text, const std::vector<int>& keys, int line_leng
   std::string out;
   h.run([&] { out = MEMOEDIT(text, 2, 0, 20, right, true, nullptr, line_length, 4); });
   return {out, LASTKEY()};
-}
-
-std::vector<int> typed(const std::string& s) {
-  return {s.begin(), s.end()};
-}
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST(MemoEdit, TextRoundTripsUnchanged) {
