@@ -114,8 +114,14 @@ void BOXER(const std::vector<std::string>& lines, const std::string& fore, const
 }
 
 void SHOW_HEAD(std::string_view name) {
-  std::string title =
-      " " + CHR(0xF9) + " Braxolin " + std::string(name) + " v1.00 " + CHR(0xF9) + " ";
+  // Built piece by piece: GCC 12 warns falsely about chained temporaries here.
+  std::string title = " ";
+  title += static_cast<char>(0xF9);
+  title += " Braxolin ";
+  title += name;
+  title += " v1.00 ";
+  title += static_cast<char>(0xF9);
+  title += ' ';
   if (title.size() % 2 == 1) title += ' ';
   int len = static_cast<int>(title.size());
   int col = 40 - len / 2;
