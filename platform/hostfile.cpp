@@ -212,6 +212,11 @@ int HostFile::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : dos_error(errno);
 }
 
+int HostFile::truncate(int64_t size) {
+  if (fd_ < 0) return DOS_INVALID_HANDLE;
+  return ::ftruncate(fd_, size) == 0 ? 0 : dos_error(errno);
+}
+
 // ---- ReplaceFile
 
 ReplaceFile::~ReplaceFile() {

@@ -77,6 +77,7 @@ class HostFile {
   int read_at(void* buf, size_t len, int64_t offset) const;
   int write_at(const void* buf, size_t len, int64_t offset);
   int sync();
+  int truncate(int64_t size);
 
  private:
   int fd_ = -1;

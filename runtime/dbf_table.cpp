@@ -136,10 +136,22 @@ Failure Table::append() {
   if (Failure f = begin_write()) return f;
   size_t len = static_cast<size_t>(header_.record_len);
   size_t at = data_.size();
+  // What follows the last record (the end mark) is put back if the append
+  // fails half way, so that a full disk leaves the file as it was.
+  dos::HostInfo before = file_.info();
+  std::string tail(static_cast<size_t>(before.size > static_cast<int64_t>(at)
+                                           ? before.size - static_cast<int64_t>(at)
+                                           : 0),
+                   '\0');
+  if (!tail.empty() && file_.read_at(tail.data(), tail.size(), static_cast<int64_t>(at)))
+    tail.clear();
   std::string rec(len, ' ');
   rec += kEndOfFile;
   Failure f = write(rec.data(), rec.size(), static_cast<int64_t>(at));
-  if (!f) {
+  if (f) {
+    file_.truncate(before.size);
+    if (!tail.empty()) file_.write_at(tail.data(), tail.size(), static_cast<int64_t>(at));
+  } else {
     data_.append(len, ' ');
     ++header_.count;
     f = write_prefix();

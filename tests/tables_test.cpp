@@ -12,6 +12,7 @@
 #include "runtime/strings.h"
 #include "runtime/tables.h"
 #include "tests/harness.h"
+#include "tests/host_helpers.h"
 
 namespace bx {
 namespace {
@@ -397,6 +398,25 @@ TEST_F(Tables, DamagedTablesAreReportedAndLeftAlone) {
     EXPECT_FALSE(USED());
     EXPECT_EQ(drive.read("PEOPLE.DBF"), c.bytes);
   }
+}
+
+TEST_F(Tables, AFullDiskFailsTheWriteAndLosesNothing) {
+  people({{"Ann", "Oslo"}, {"Bob", "Rome"}});
+  const std::string before = drive.read("PEOPLE.DBF");
+  {
+    test::FullDisk full(before.size());
+    try {
+      DBAPPEND();
+      FAIL() << "no error";
+    } catch (const RtError& e) {
+      EXPECT_EQ(e.record().gencode, EG_WRITE);
+      EXPECT_EQ(e.record().oscode, 39);
+    }
+  }
+  EXPECT_EQ(LASTREC(), 2);
+  EXPECT_EQ(walk(), "Ann,Bob");
+  DBCLOSEALL();
+  EXPECT_EQ(drive.read("PEOPLE.DBF"), before);
 }
 
 TEST_F(Tables, FieldValuesAndUnknownNames) {
