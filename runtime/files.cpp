@@ -180,4 +180,19 @@ bool ISPRINTER() {
   return dos::printer_ready();
 }
 
+namespace {
+dos::FolderLock& run_lock() {
+  static dos::FolderLock lock;
+  return lock;
+}
+}  // namespace
+
+bool DIR_LOCK() {
+  return run_lock().acquire(".") != dos::DOS_SHARING;
+}
+
+void DIR_UNLOCK() {
+  run_lock().release();
+}
+
 }  // namespace bx

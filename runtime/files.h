@@ -65,4 +65,10 @@ int FT_RMDIR();
 // Whether the printer PRN is ready.
 bool ISPRINTER();
 
+// Claims the current directory for this run: an advisory lock that a
+// second run in the same directory cannot get (false then). Held until
+// DIR_UNLOCK or the end of the process.
+bool DIR_LOCK();
+void DIR_UNLOCK();
+
 }  // namespace bx
