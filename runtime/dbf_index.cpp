@@ -16,10 +16,12 @@ int compare(const KeyView& kv, const char* a, uint32_t ra, const char* b, uint32
   return ra < rb ? -1 : (ra > rb ? 1 : 0);
 }
 
-// The first eight key bytes as a number that sorts as they do.
-uint64_t prefix(const char* key, size_t len) {
+// Eight key bytes from an offset as a number that sorts as they do (bytes
+// past the key count as 0).
+uint64_t chunk(const char* key, size_t len, size_t from) {
   uint64_t p = 0;
-  for (size_t i = 0; i < 8; ++i) p = (p << 8) | (i < len ? static_cast<unsigned char>(key[i]) : 0u);
+  for (size_t i = from; i < from + 8; ++i)
+    p = (p << 8) | (i < len ? static_cast<unsigned char>(key[i]) : 0u);
   return p;
 }
 
@@ -37,22 +39,36 @@ int64_t get_i64(const char* p) {
 }  // namespace
 
 void Order::build(const KeyView& kv, uint32_t count) {
-  // Sorting on a numeric prefix first keeps most comparisons out of the
-  // records, which matters for large tables.
+  // Sorting on the first sixteen key bytes held as numbers keeps the
+  // comparisons out of the records, which matters for large tables; rows
+  // that agree on those bytes are put in order afterwards, run by run.
   struct Entry {
-    uint64_t prefix;
+    uint64_t a, b;
     uint32_t rec;
   };
   std::vector<Entry> e(count);
-  for (uint32_t r = 1; r <= count; ++r) e[r - 1] = {prefix(kv.key(r), kv.key_len), r};
-  std::sort(e.begin(), e.end(), [&](const Entry& a, const Entry& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (kv.key_len > 8) {
-      int c = std::memcmp(kv.key(a.rec) + 8, kv.key(b.rec) + 8, kv.key_len - 8);
-      if (c != 0) return c < 0;
-    }
-    return a.rec < b.rec;
+  for (uint32_t r = 1; r <= count; ++r) {
+    const char* k = kv.key(r);
+    e[r - 1] = {chunk(k, kv.key_len, 0), chunk(k, kv.key_len, 8), r};
+  }
+  std::sort(e.begin(), e.end(), [](const Entry& x, const Entry& y) {
+    if (x.a != y.a) return x.a < y.a;
+    if (x.b != y.b) return x.b < y.b;
+    return x.rec < y.rec;
   });
+  if (kv.key_len > 16) {
+    for (size_t i = 0; i < e.size();) {
+      size_t j = i + 1;
+      while (j < e.size() && e[j].a == e[i].a && e[j].b == e[i].b) ++j;
+      if (j - i > 1)
+        std::sort(e.begin() + static_cast<std::ptrdiff_t>(i),
+                  e.begin() + static_cast<std::ptrdiff_t>(j), [&](const Entry& x, const Entry& y) {
+                    int c = std::memcmp(kv.key(x.rec) + 16, kv.key(y.rec) + 16, kv.key_len - 16);
+                    return c != 0 ? c < 0 : x.rec < y.rec;
+                  });
+      i = j;
+    }
+  }
   recs_.resize(count);
   for (uint32_t i = 0; i < count; ++i) recs_[i] = e[i].rec;
 }

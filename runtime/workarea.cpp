@@ -1,6 +1,8 @@
 #include "runtime/workarea.h"
 
+#include <algorithm>
 #include <cctype>
+#include <vector>
 
 #include "platform/hostfile.h"
 #include "runtime/error.h"
@@ -369,6 +371,15 @@ void WorkArea::locate(const Cond& for_cond, const Cond& while_cond, long next, l
     found_ = !eof_ && (!for_cond || for_cond());
     return;
   }
+  if (index_ && for_cond && !while_cond && next < 0) {
+    if (!rest) refresh();
+    if (rest && eof_) {
+      found_ = false;
+      return;
+    }
+    search(rest ? pos() : 0);
+    return;
+  }
   start_scope(while_cond, next, rest);
   for (long done = 0; !eof_; ++done) {
     if (next >= 0 && done >= next) break;
@@ -387,6 +398,11 @@ void WorkArea::resume() {
     found_ = false;
     return;
   }
+  if (index_ && !loc_while_) {
+    refresh();
+    search(pos() + 1);
+    return;
+  }
   skip(1);
   while (!eof_) {
     if (loc_while_ && !loc_while_()) break;
@@ -397,6 +413,43 @@ void WorkArea::resume() {
     skip(1);
   }
   found_ = false;
+}
+
+// In index order the records come out of file order, and a long search
+// would wait on memory for nearly every one. So after a short look in index
+// order (where a match near the start is found at once) the condition is
+// tried on the remaining records in file order, and the match that comes
+// first in index order wins: the same row, found several times faster.
+void WorkArea::search(size_t start) {
+  Cond cond = loc_for_;  // the condition may start another locate
+  size_t n = size();
+  size_t ahead = std::min(n, start + kProbe);
+  size_t best = n;
+  for (size_t p = start; p < ahead && best == n; ++p) {
+    uint32_t rec = rec_at(p);
+    if (visible(rec) && (cur_ = rec, eof_ = false, cond())) best = p;
+  }
+  if (best == n && ahead < n) {
+    std::vector<uint32_t> rank(n + 1);
+    for (size_t p = 0; p < n; ++p) rank[rec_at(p)] = static_cast<uint32_t>(p);
+    for (uint32_t rec = 1; rec <= n; ++rec) {
+      size_t p = rank[rec];
+      if (p < ahead || p >= best || !visible(rec)) continue;
+      cur_ = rec;
+      eof_ = false;
+      if (cond()) best = p;
+    }
+  }
+  if (best < n) {
+    settle(best);
+    bof_ = eof_ = false;
+    found_ = true;
+  } else {
+    phantom();
+    eof_ = true;
+    bof_ = false;
+    found_ = false;
+  }
 }
 
 }  // namespace bx::dbf

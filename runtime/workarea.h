@@ -84,6 +84,8 @@ class WorkArea {
   KeyView keys() const { return table.keys(index_->field); }
   int write_index_file();  // 0 or the DOS code
   void start_scope(const Cond& while_cond, long next, bool rest);
+  void search(size_t start);
+  static constexpr size_t kProbe = 256;
 
   std::optional<Index> index_;
   uint32_t cur_ = 1;

@@ -332,6 +332,55 @@ TEST_F(Tables, FilterAndLocateWithContinue) {
   EXPECT_EQ(RECNO(), 4);
 }
 
+// A long search in index order looks at the records in file order after a
+// while; what it finds must be what walking the index finds.
+TEST_F(Tables, LocateInIndexOrderFindsWhatTheWalkFinds) {
+  ASSERT_TRUE(DBCREATE("MANY", kPeople));
+  ASSERT_TRUE(DBUSEAREA(false, "MANY"));
+  const int n = 900;
+  for (int i = 0; i < n; ++i) {
+    DBAPPEND();
+    // Names run against record order; every seventh row is marked deleted.
+    FIELDPUT("NAME", "N" + STR(100000 - (i * 37) % n));
+    FIELDPUT("CITY", i % 5 == 0 ? "Rome" : "Oslo");
+    if (i % 7 == 0) DBDELETE();
+  }
+  DBCREATEIN("MANY.NDX", "NAME");
+  SET(Set::DELETED, true);
+  auto walk_matches = [](const DbCond& cond) {
+    std::vector<long> out;
+    for (DBGOTOP(); !DBEOF(); DBSKIP())
+      if (cond()) out.push_back(RECNO());
+    return out;
+  };
+  auto locate_matches = [](const DbCond& cond) {
+    std::vector<long> out;
+    for (__DBLOCATE(cond); FOUND(); __DBCONTIN()) out.push_back(RECNO());
+    EXPECT_TRUE(DBEOF());
+    return out;
+  };
+  const DbCond conds[] = {
+      [] { return TRIM(FIELDGET("CITY")) == "Rome"; },          // all along
+      [] { return FIELDGET("NAME") > std::string("N99600"); },  // only late in the order
+      [] { return RIGHT(TRIM(FIELDGET("NAME")), 2) == "17"; },  // a few
+      [] { return false; },
+  };
+  for (const auto& cond : conds) {
+    std::vector<long> want = walk_matches(cond);
+    EXPECT_EQ(locate_matches(cond), want);
+    DBSETFILTE([] { return RECNO() % 2 == 0; });
+    want = walk_matches(cond);
+    EXPECT_EQ(locate_matches(cond), want);
+    DBCLEARFIL();
+  }
+  // From the current row on (REST) and with the first match early.
+  DBGOTOP();
+  DBSKIP(500);
+  long here = RECNO();
+  __DBLOCATE([] { return true; }, {}, -1, 0, true);
+  EXPECT_EQ(RECNO(), here);
+}
+
 TEST_F(Tables, SecondExclusiveOpenerGetsSharingViolation) {
   people({{"Ann", ""}});
   DBSELECTAR(2);
