@@ -18,6 +18,16 @@ using Cond = std::function<bool()>;
 // settled and the operation given up); true when there was one.
 bool raise_failure(const Failure& f, std::string_view file, std::string_view operation);
 
+// The controlling index of a work area.
+struct AreaIndex {
+  Order order;
+  std::string host;
+  std::string dosname;
+  std::string key;
+  int field = 0;
+  bool dirty = false;  // the file no longer matches the table
+};
+
 class WorkArea {
  public:
   Table table;
@@ -60,15 +70,6 @@ class WorkArea {
   bool raise(const Failure& f, std::string_view operation) const;
 
  private:
-  struct Index {
-    Order order;
-    std::string host;
-    std::string dosname;
-    std::string key;
-    int field = 0;
-    bool dirty = false;
-  };
-
   size_t size() const { return table.count(); }
   uint32_t rec_at(size_t pos) const {
     return index_ ? index_->order.at(pos) : static_cast<uint32_t>(pos + 1);
@@ -87,7 +88,7 @@ class WorkArea {
   void search(size_t start);
   static constexpr size_t kProbe = 256;
 
-  std::optional<Index> index_;
+  std::optional<AreaIndex> index_;
   uint32_t cur_ = 1;
   size_t pos_ = 0;
   bool pos_valid_ = false;
