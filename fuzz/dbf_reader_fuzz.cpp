@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 
 const fs::path& folder() {
   static const fs::path dir = [] {
-    // BX_FUZZ_DIR names the folder to work in (tools/check puts it in the
-    // build folder); else one in memory, as the files change for every input.
+    // BX_FUZZ_DIR names the folder to work in (tools/check makes one and
+    // removes it); else one in memory, as the files change for every input.
     const char* given = std::getenv("BX_FUZZ_DIR");
     fs::path base = given && *given                ? fs::path(given)
                     : fs::is_directory("/dev/shm") ? fs::path("/dev/shm")
