@@ -5,6 +5,8 @@
 #include <cstring>
 #include <set>
 
+#include "runtime/strings.h"
+
 namespace bx::dbf {
 namespace {
 
@@ -15,19 +17,6 @@ bool known_version(uint8_t v) {
 
 bool known_type(char t) {
   return std::strchr("CNLDMFBGPYTIV@O+0", t) != nullptr && t != 0;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string trim(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
 }
 
 }  // namespace
@@ -116,7 +105,7 @@ std::string check_fields(std::vector<Field>& fields) {
   std::set<std::string> seen;
   int offset = 1;
   for (auto& f : fields) {
-    f.name = upper(f.name);
+    f.name = UPPER(f.name);
     f.type = static_cast<char>(std::toupper(static_cast<unsigned char>(f.type)));
     if (f.name.empty() || f.name.size() > 10 ||
         !std::isalpha(static_cast<unsigned char>(f.name[0])) ||
@@ -186,18 +175,18 @@ std::string encode(const Field& f, std::string_view value) {
   switch (f.type) {
     case 'N':
     case 'F': {
-      std::string t = trim(value);
+      std::string t = ALLTRIM(value);
       if (t.size() > w) return std::string(w, '*');
       return std::string(w - t.size(), ' ') + t;
     }
     case 'L': {
-      std::string t = upper(trim(value));
+      std::string t = UPPER(ALLTRIM(value));
       char c = t.empty() ? ' ' : t[0];
       if (c == '.' && t.size() > 1) c = t[1];
       return std::string(1, std::strchr("TFYN?", c) && c ? c : ' ') + std::string(w - 1, ' ');
     }
     case 'M': {
-      std::string t = trim(value);
+      std::string t = ALLTRIM(value);
       if (t.size() > w) t.resize(w);
       return std::string(w - t.size(), ' ') + t;
     }

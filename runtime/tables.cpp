@@ -7,6 +7,7 @@
 #include "platform/dosfiles.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
+#include "runtime/strings.h"
 #include "runtime/workarea.h"
 
 namespace bx {
@@ -28,24 +29,24 @@ dbf::WorkArea* current_area() {
   return it == a.open.end() ? nullptr : it->second.get();
 }
 
+// A run-time error of the work-area services, which may be settled.
+void raise_area_error(int gencode, const char* subsystem, int subcode, const char* text,
+                      std::string_view operation) {
+  ErrorRecord r;
+  r.gencode = gencode;
+  r.subsystem = subsystem;
+  r.subcode = subcode;
+  r.description = text;
+  r.operation = std::string(operation);
+  r.can_default = true;
+  raise_error(r);
+}
+
 // The current area, or the "work area not in use" error.
 dbf::WorkArea* need(const char* operation) {
   if (auto* w = current_area()) return w;
-  ErrorRecord r;
-  r.gencode = EG_NOTABLE;
-  r.subsystem = "DBCMD";
-  r.subcode = 2001;
-  r.description = "Workarea not in use";
-  r.operation = operation;
-  r.can_default = true;
-  raise_error(r);
+  raise_area_error(EG_NOTABLE, "DBCMD", 2001, "Workarea not in use", operation);
   return nullptr;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // The name with a default extension when it has none.
@@ -86,14 +87,7 @@ int field_or_error(dbf::WorkArea* w, std::string_view name) {
 
 bool valid_pos(dbf::WorkArea* w, int pos) {
   if (pos >= 1 && pos <= static_cast<int>(w->table.header().fields.size())) return true;
-  ErrorRecord r;
-  r.gencode = EG_ARG;
-  r.subsystem = "BASE";
-  r.subcode = 1009;
-  r.description = "Argument error";
-  r.operation = "FIELDGET";
-  r.can_default = true;
-  raise_error(r);
+  raise_area_error(EG_ARG, "BASE", 1009, "Argument error", "FIELDGET");
   return false;
 }
 
@@ -119,7 +113,7 @@ bool DBUSEAREA(bool new_area, std::string_view file, std::string_view alias, boo
   auto w = std::make_unique<dbf::WorkArea>();
   w->name = name;
   if (dbf::raise_failure(w->table.open(host, shared, readonly), name, "USE")) return false;
-  w->alias = upper(alias.empty() ? base_name(name) : alias);
+  w->alias = UPPER(alias.empty() ? base_name(name) : alias);
   w->go_top();
   areas().open[areas().current] = std::move(w);
   return true;
@@ -130,21 +124,14 @@ void DBSELECTAR(int area) {
 }
 
 void DBSELECTAR(std::string_view alias) {
-  std::string a = upper(alias);
+  std::string a = UPPER(alias);
   for (auto& [n, w] : areas().open) {
     if (w->alias == a) {
       areas().current = n;
       return;
     }
   }
-  ErrorRecord r;
-  r.gencode = EG_NOTABLE;
-  r.subsystem = "BASE";
-  r.subcode = 1002;
-  r.description = "Alias does not exist";
-  r.operation = a;
-  r.can_default = true;
-  raise_error(r);
+  raise_area_error(EG_NOTABLE, "BASE", 1002, "Alias does not exist", a);
 }
 
 int SELECT() {

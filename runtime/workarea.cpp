@@ -7,6 +7,7 @@
 #include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/set.h"
+#include "runtime/strings.h"
 
 namespace bx::dbf {
 namespace {
@@ -28,12 +29,6 @@ int subcode_of(int gencode) {
     default:
       return 1000 + gencode;
   }
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 }  // namespace
@@ -179,15 +174,8 @@ void WorkArea::skip(long n) {
     long q = prev_visible(p - 1);
     if (q < 0) {
       // Before the first row: stay on it, with the begin flag.
-      size_t first = next_visible(0);
-      if (first >= size()) {
-        phantom();
-        bof_ = eof_ = true;
-        return;
-      }
-      settle(first);
+      go_top();
       bof_ = true;
-      eof_ = false;
       return;
     }
     p = q;
@@ -294,7 +282,7 @@ void WorkArea::set_index(const std::string& host, const std::string& dosname,
     raise_failure(Failure{EG_OPEN, e, "Open error"}, dosname, "SET INDEX");
     return;
   }
-  std::string keyname = key.empty() ? index_key_name(bytes) : upper(key);
+  std::string keyname = key.empty() ? index_key_name(bytes) : UPPER(key);
   if (keyname.empty()) {
     raise_failure(Failure{EG_CORRUPTION, 0, "Damaged index"}, dosname, "SET INDEX");
     return;
@@ -332,7 +320,7 @@ void WorkArea::create_index(const std::string& host, const std::string& dosname,
   index_.emplace();
   index_->host = host;
   index_->dosname = dosname;
-  index_->key = upper(key);
+  index_->key = UPPER(key);
   index_->field = field;
   index_->order.build(keys(), table.count());
   if (int e = write_index_file())
