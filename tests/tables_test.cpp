@@ -409,6 +409,45 @@ TEST_F(Tables, SecondExclusiveOpenerGetsSharingViolation) {
   ERRORBLOCK(nullptr);
 }
 
+TEST_F(Tables, SharedUseWritesOnlyAloneAndSeesChangesMadeElsewhere) {
+  people({});
+  DBCLOSEALL();
+  ERRORBLOCK([](const ErrorRecord& r) {
+    if (r.can_default && (r.gencode == EG_APPENDLOCK || r.oscode == 32)) NETERR(true);
+    return ErrorAnswer{0};
+  });
+  ASSERT_TRUE(DBUSEAREA(true, "PEOPLE", "A", true));
+  ASSERT_TRUE(DBUSEAREA(true, "PEOPLE", "B", true));
+  EXPECT_FALSE(DBUSEAREA(true, "PEOPLE", "C"));  // exclusive while shared openers are there
+  EXPECT_TRUE(NETERR());
+  DBSELECTAR("A");
+  DBAPPEND();  // another opener is there: the append lock is refused
+  EXPECT_TRUE(NETERR());
+  EXPECT_EQ(LASTREC(), 0);
+  DBSELECTAR("B");
+  DBCLOSEARE();
+  DBSELECTAR("A");
+  DBAPPEND();
+  EXPECT_FALSE(NETERR());
+  FIELDPUT("NAME", "Ann");
+  DBSELECTAR(0);
+  ASSERT_TRUE(DBUSEAREA(false, "PEOPLE", "B", true, true));  // read-only
+  EXPECT_EQ(walk(), "Ann");
+  FIELDPUT("NAME", "Bob");  // refused: opened read-only
+  DBSELECTAR("A");
+  EXPECT_EQ(walk(), "Ann");
+  DBCLOSEARE();
+
+  // Another program changes the file in place: a shared opener sees it.
+  std::string bytes = drive.read("PEOPLE.DBF");
+  bytes[4] = 2;
+  bytes.insert(bytes.size() - 1, " Cy        Bern    ");
+  drive.write("PEOPLE.DBF", bytes);
+  DBSELECTAR("B");
+  EXPECT_EQ(walk(), "Ann,Cy");
+  ERRORBLOCK(nullptr);
+}
+
 TEST_F(Tables, DamagedTablesAreReportedAndLeftAlone) {
   people({{"Ann", "Oslo"}, {"Bob", "Rome"}});
   DBCLOSEALL();
