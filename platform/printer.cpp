@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/command.h"
 #include "platform/hostfile.h"
 
 extern char** environ;
@@ -137,27 +138,6 @@ std::string default_printer() {
 }
 
 }  // namespace
-
-std::vector<std::string> split_args(std::string_view line) {
-  std::vector<std::string> out;
-  std::string cur;
-  bool in_arg = false, quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-      in_arg = true;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (in_arg) out.push_back(cur);
-      cur.clear();
-      in_arg = false;
-    } else {
-      cur += c;
-      in_arg = true;
-    }
-  }
-  if (in_arg) out.push_back(cur);
-  return out;
-}
 
 PrinterTarget printer_target() {
   PrinterTarget t;

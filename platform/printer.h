@@ -28,7 +28,4 @@ int print_data(std::string_view data);
 // without a colon, any case).
 bool is_printer_name(std::string_view name);
 
-// Splits a command line on blanks; double quotes hold an argument together.
-std::vector<std::string> split_args(std::string_view line);
-
 }  // namespace bx::dos
