@@ -1,0 +1,162 @@
+// The table engine on a contact table of 100,000 records: opening it with
+// building its NAME index (the contact manager does this at every start),
+// and a full locate that finds nothing (its search on NAME, NOTES and
+// COMPANY, upper-cased). Goals: open and index under 30 ms, a full scan
+// under 15 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/drives.h"
+#include "runtime/dbf_format.h"
+#include "runtime/set.h"
+#include "runtime/strings.h"
+#include "runtime/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bx;
+
+constexpr uint32_t kRecords = 100000;
+
+std::string pick(uint32_t& seed, const char* const* words, int n) {
+  seed = seed * 1103515245u + 12345u;
+  return words[(seed >> 16) % static_cast<uint32_t>(n)];
+}
+
+// A drive C: in a temporary folder holding CONTACT.DBF, written directly in
+// the table layout so that setting up takes no time worth waiting for.
+class ContactDrive {
+ public:
+  ContactDrive() {
+    char tmpl[] = "/tmp/bxbench.XXXXXX";
+    root_ = fs::path(::mkdtemp(tmpl));
+    fs::current_path(root_);
+    std::string spec = "C=" + root_.string();
+    dos::init_drives(spec.c_str(), nullptr, nullptr);
+    SET(Set::DELETED, true);
+
+    std::vector<dbf::Field> fields = {
+        {"NAME", 'C', 30, 0, 0},      {"COMPANY", 'C', 30, 0, 0},   {"ADDRESS", 'C', 30, 0, 0},
+        {"CITY", 'C', 30, 0, 0},      {"ST", 'C', 2, 0, 0},         {"ZIPCODE", 'C', 10, 0, 0},
+        {"HOMEPHONE", 'C', 12, 0, 0}, {"WORKPHONE", 'C', 12, 0, 0}, {"FAXPHONE", 'C', 12, 0, 0},
+        {"PAGER", 'C', 12, 0, 0},     {"NOTES", 'C', 30, 0, 0}};
+    dbf::check_fields(fields);
+    static const char* const first[] = {"Ann",  "Bob",  "Carla", "Dmitri", "Eve",  "Farid", "Gwen",
+                                        "hans", "Ines", "Jo",    "Kofi",   "Lena", "Mia",   "Nils"};
+    static const char* const last[] = {"Smith", "Jones",  "Garcia", "Nguyen", "Okafor",   "Berg",
+                                       "Rossi", "Tanaka", "Novak",  "Silva",  "Kowalski", "Moreau"};
+    static const char* const words[] = {"Acme",     "Globex", "Initech",
+                                        "Umbrella", "Hooli",  "Vandelay"};
+    std::string image = dbf::build_header(fields, kRecords, 1994, 8, 15);
+    uint32_t seed = 42;
+    for (uint32_t r = 0; r < kRecords; ++r) {
+      std::string rec = " ";
+      std::string name =
+          pick(seed, last, 12) + ", " + pick(seed, first, 14) + " " + std::to_string(r);
+      std::string values[] = {name,
+                              pick(seed, words, 6) + " Inc",
+                              "1 Main St",
+                              "Bayport",
+                              "OR",
+                              "97000",
+                              "503-555-0100",
+                              "503-555-0101",
+                              "   -   -    ",
+                              "   -   -    ",
+                              "met at " + pick(seed, words, 6)};
+      for (size_t i = 0; i < fields.size(); ++i) rec += dbf::encode(fields[i], values[i]);
+      image += rec;
+    }
+    image += dbf::kEndOfFile;
+    std::ofstream(root_ / "CONTACT.DBF", std::ios::binary) << image;
+  }
+  ~ContactDrive() {
+    DBCLOSEALL();
+    std::error_code ec;
+    fs::current_path("/", ec);
+    fs::remove_all(root_, ec);
+  }
+
+ private:
+  fs::path root_;
+};
+
+ContactDrive& drive() {
+  static ContactDrive d;
+  return d;
+}
+
+char up(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+// Whether an upper-case text occurs in a field, upper-cased.
+bool contains_upper(std::string_view hay, std::string_view needle) {
+  if (needle.empty() || needle.size() > hay.size()) return false;
+  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+    size_t k = 0;
+    while (k < needle.size() && up(hay[i + k]) == needle[k]) ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
+void BM_OpenAndIndexContacts(benchmark::State& state) {
+  drive();
+  for (auto _ : state) {
+    DBUSEAREA(false, "CONTACT.DBF");
+    DBCREATEIN("CONTACT.NAM", "NAME");
+    benchmark::DoNotOptimize(RECNO());
+    state.PauseTiming();
+    DBCLOSEALL();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenAndIndexContacts)->Unit(benchmark::kMillisecond);
+
+// The search as the contact manager's code reads: fields by position, the
+// stored bytes without copies.
+void BM_LocateFullScan(benchmark::State& state) {
+  drive();
+  DBUSEAREA(false, "CONTACT.DBF");
+  DBCREATEIN("CONTACT.NAM", "NAME");
+  const int name = FIELDPOS("NAME"), notes = FIELDPOS("NOTES"), company = FIELDPOS("COMPANY");
+  const std::string text = "NOBODY";
+  for (auto _ : state) {
+    __DBLOCATE([&] {
+      return contains_upper(FIELDVIEW(name), text) || contains_upper(FIELDVIEW(notes), text) ||
+             contains_upper(FIELDVIEW(company), text);
+    });
+    if (FOUND()) state.SkipWithError("found a record");
+  }
+  DBCLOSEALL();
+}
+BENCHMARK(BM_LocateFullScan)->Unit(benchmark::kMillisecond);
+
+// The same search written with copies of the fields (FIELDGET, UPPER, AT),
+// for comparison.
+void BM_LocateFullScanWithCopies(benchmark::State& state) {
+  drive();
+  DBUSEAREA(false, "CONTACT.DBF");
+  DBCREATEIN("CONTACT.NAM", "NAME");
+  const std::string text = "NOBODY";
+  for (auto _ : state) {
+    __DBLOCATE([&] {
+      return AT(text, UPPER(FIELDGET("NAME"))) > 0 || AT(text, UPPER(FIELDGET("NOTES"))) > 0 ||
+             AT(text, UPPER(FIELDGET("COMPANY"))) > 0;
+    });
+    if (FOUND()) state.SkipWithError("found a record");
+  }
+  DBCLOSEALL();
+}
+BENCHMARK(BM_LocateFullScanWithCopies)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

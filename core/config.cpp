@@ -1,0 +1,77 @@
+#include "core/config.h"
+
+#include "core/shared.h"
+#include "native/sysinfo.h"
+#include "runtime/files.h"
+#include "runtime/strings.h"
+
+namespace bx {
+
+const std::array<CfgKey, 26> CFG_KEYS = {{
+    {"LASTDRIVE", 1, "", ""},     {"DCLICK", 1, "Y", "Y"},      {"BLANKTIME", 3, "5", "5"},
+    {"BLANKMESS", 128, "", ""},   {"PORT", 1, "0", "0"},        {"MODEMINIT", 10, "ATM1", "ATM1"},
+    {"PHONE", 12, "", ""},        {"CLOCKSIZE", 1, "L", "L"},   {"TXTED", 128, "", ""},
+    {"TXTVIEW", 128, "", ""},     {"GIFVIEW", 128, "", ""},     {"ZIPVIEW", 128, "", ""},
+    {"BACKGROUND", 4, "B", "N"},  {"BRFORELO", 4, "W+", "N"},   {"BRBACKLO", 4, "BG", "W"},
+    {"BRFOREHI", 4, "GR+", "W"},  {"BRBACKHI", 4, "GR", "N"},   {"MENUFORELO", 4, "GR", "N"},
+    {"MENUBACKLO", 4, "W", "W"},  {"MENUFOREHI", 4, "N", "W"},  {"MENUBACKHI", 4, "G", "N"},
+    {"MENUHOTLO", 4, "BG+", "N"}, {"MENUHOTHI", 4, "GR+", "W"}, {"POPBOXFORE", 4, "W+", "N"},
+    {"POPBOXBACK", 4, "BG", "W"}, {"CLOCKFORE", 4, "G+", "W"},
+}};
+
+namespace {
+
+// The setting in G that a key fills (BLANKTIME, a number, is apart).
+std::string* setting(std::string_view key) {
+  static const struct {
+    const char* key;
+    std::string Shared::*member;
+  } map[] = {
+      {"LASTDRIVE", &Shared::LASTDRIVE},   {"DCLICK", &Shared::DCLICK},
+      {"BLANKMESS", &Shared::BLANKMESS},   {"PORT", &Shared::PORT},
+      {"MODEMINIT", &Shared::MODEMINIT},   {"PHONE", &Shared::PHONE},
+      {"CLOCKSIZE", &Shared::CLOCKSIZE},   {"TXTED", &Shared::TXTED},
+      {"TXTVIEW", &Shared::TXTVIEW},       {"GIFVIEW", &Shared::GIFVIEW},
+      {"ZIPVIEW", &Shared::ZIPVIEW},       {"BACKGROUND", &Shared::BACKGROUND},
+      {"BRFORELO", &Shared::BRFORELO},     {"BRBACKLO", &Shared::BRBACKLO},
+      {"BRFOREHI", &Shared::BRFOREHI},     {"BRBACKHI", &Shared::BRBACKHI},
+      {"MENUFORELO", &Shared::MENUFORELO}, {"MENUBACKLO", &Shared::MENUBACKLO},
+      {"MENUFOREHI", &Shared::MENUFOREHI}, {"MENUBACKHI", &Shared::MENUBACKHI},
+      {"MENUHOTLO", &Shared::MENUHOTLO},   {"MENUHOTHI", &Shared::MENUHOTHI},
+      {"POPBOXFORE", &Shared::POPBOXFORE}, {"POPBOXBACK", &Shared::POPBOXBACK},
+      {"CLOCKFORE", &Shared::CLOCKFORE},
+  };
+  for (const auto& m : map)
+    if (key == m.key) return &(G.*m.member);
+  return nullptr;
+}
+
+}  // namespace
+
+std::string CFG_ED(std::string_view text, std::string_view key, int width, std::string_view def) {
+  int at = AT(key, UPPER(text));
+  if (at == 0) return LEFT(def, width);
+  // The rest of the text from the character after the key's first one.
+  std::string rest = SUBSTR(text, at + 1);
+  int eq = AT("=", rest);
+  int crlf = AT("\r\n", rest);
+  int len = crlf - eq - 2;  // from two after the "=" up to the CR LF
+  std::string value;
+  if (eq > 0 && crlf > eq && len > 0) value = TRIM(SUBSTR(rest, eq + 2, len));
+  return value.empty() ? LEFT(def, width) : LEFT(value, width);
+}
+
+void READCFG() {
+  std::string text = MEMOREAD("BRAXOLIN.CFG");
+  for (const auto& k : CFG_KEYS) {
+    std::string def = G.VD ? k.colour : k.mono;
+    if (std::string_view(k.key) == "LASTDRIVE") def = CHR('B' + COUNT_DR());
+    std::string value = CFG_ED(text, k.key, k.width, def);
+    if (std::string_view(k.key) == "BLANKTIME")
+      G.BLANKTIME = static_cast<int>(VAL(value)) * 60;
+    else if (std::string* s = setting(k.key))
+      *s = value;
+  }
+}
+
+}  // namespace bx

@@ -1,0 +1,19 @@
+// Fuzz target: any configuration text, read for every key with a width
+// taken from the input. A value is never longer than its width.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "core/config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  int width = data[0] % 140;
+  std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+  for (const auto& k : bx::CFG_KEYS) {
+    std::string v = bx::CFG_ED(text, k.key, width, k.colour);
+    if (static_cast<int>(v.size()) > width) std::abort();
+  }
+  return 0;
+}

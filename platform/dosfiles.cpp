@@ -1,0 +1,259 @@
+#include "platform/dosfiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+
+#include "platform/drives.h"
+#include "platform/hostfile.h"
+
+namespace bx::dos {
+namespace {
+
+char fold(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool glob(std::string_view p, std::string_view n) {
+  size_t pi = 0, ni = 0, star = std::string_view::npos, mark = 0;
+  while (ni < n.size()) {
+    if (pi < p.size() && (p[pi] == '?' || fold(p[pi]) == fold(n[ni]))) {
+      ++pi;
+      ++ni;
+    } else if (pi < p.size() && p[pi] == '*') {
+      star = pi++;
+      mark = ni;
+    } else if (star != std::string_view::npos) {
+      pi = star + 1;
+      ni = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi] == '*') ++pi;
+  return pi == p.size();
+}
+
+// Splits "C:\DOS\*.BAT" into the folder ("C:\DOS\") and the name pattern.
+void split_pattern(std::string_view pattern, std::string& dir, std::string& name) {
+  size_t cut = pattern.find_last_of("\\/");
+  if (cut == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') cut = 1;
+  if (cut == std::string_view::npos) {
+    dir.clear();
+    name = std::string(pattern);
+  } else {
+    dir = std::string(pattern.substr(0, cut + 1));
+    name = std::string(pattern.substr(cut + 1));
+  }
+  if (name.empty()) name = "*.*";
+}
+
+bool has_wildcards(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
+
+bool writable(const struct stat& sb) {
+  if (geteuid() == 0 || sb.st_uid == geteuid()) return (sb.st_mode & S_IWUSR) != 0;
+  if (sb.st_gid == getegid()) return (sb.st_mode & S_IWGRP) != 0;
+  return (sb.st_mode & S_IWOTH) != 0;
+}
+
+DirItem make_item(const std::string& name, const struct stat& sb, bool dots) {
+  DirItem it;
+  it.name = name;
+  bool dir = S_ISDIR(sb.st_mode);
+  it.size = dir ? 0 : static_cast<int64_t>(sb.st_size);
+  it.mtime = static_cast<int64_t>(sb.st_mtim.tv_sec);
+  if (!writable(sb)) it.attr += 'R';
+  if (!dots && !name.empty() && name[0] == '.') it.attr += 'H';
+  it.attr += dir ? 'D' : 'A';
+  return it;
+}
+
+bool wanted(const DirItem& it, std::string_view filter) {
+  auto has = [&](char c) {
+    return std::any_of(filter.begin(), filter.end(),
+                       [c](char f) { return std::toupper(static_cast<unsigned char>(f)) == c; });
+  };
+  if (it.attr.find('D') != std::string::npos && !has('D')) return false;
+  if (it.attr.find('H') != std::string::npos && !has('H')) return false;
+  return true;
+}
+
+// Whether a host folder is the current folder of some drive.
+bool is_current_dir(const std::string& host) {
+  struct stat target;
+  if (::stat(host.c_str(), &target) != 0) return false;
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    if (!drive_mapped(d)) continue;
+    auto cur = to_host(std::string(1, d) + ":\\" + current_dir(d));
+    struct stat sb;
+    if (cur && ::stat(cur->c_str(), &sb) == 0 && sb.st_dev == target.st_dev &&
+        sb.st_ino == target.st_ino)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int host_path(std::string_view dospath, std::string& host) {
+  auto h = to_host(dospath);
+  if (!h) return DOS_NOT_READY;
+  host = std::move(*h);
+  return 0;
+}
+
+bool name_matches(std::string_view pattern, std::string_view name) {
+  if (glob(pattern, name)) return true;
+  // DOS: "NAME.*" also finds "NAME", and so "*.*" finds every name.
+  if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+      name.find('.') == std::string_view::npos)
+    return glob(pattern.substr(0, pattern.size() - 2), name);
+  return false;
+}
+
+bool file_exists(std::string_view dospath) {
+  std::string dir, name;
+  split_pattern(dospath, dir, name);
+  if (has_wildcards(name)) {
+    for (const auto& it : list_dir(dospath, "H"))
+      if (it.attr.find('D') == std::string::npos) return true;
+    return false;
+  }
+  std::string host;
+  if (host_path(dospath, host)) return false;
+  HostInfo hi = host_info(host);
+  return hi.exists && !hi.dir;
+}
+
+int read_whole(std::string_view dospath, std::string& out) {
+  out.clear();
+  std::string host;
+  if (int e = host_path(dospath, host)) return e;
+  return read_file(host, out);
+}
+
+int write_whole(std::string_view dospath, std::string_view data) {
+  std::string host;
+  if (int e = host_path(dospath, host)) return e;
+  if (host_info(host).dir) return DOS_ACCESS_DENIED;
+  int e = replace_file(host, data);
+  return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
+}
+
+int copy_file(std::string_view src, std::string_view dst, bool* source_failed) {
+  auto fail = [&](int code, bool source) {
+    if (source_failed) *source_failed = source;
+    return code;
+  };
+  std::string shost, dhost;
+  if (int e = host_path(src, shost)) return fail(e, true);
+  HostFile in;
+  if (int e = in.open(shost, false)) return fail(e, true);
+  if (int e = host_path(dst, dhost)) return fail(e, false);
+  struct stat ss, ds;
+  if (::fstat(in.fd(), &ss) != 0) return fail(dos_error(errno), true);
+  if (::stat(dhost.c_str(), &ds) == 0) {
+    if (S_ISDIR(ds.st_mode)) return fail(DOS_ACCESS_DENIED, false);
+    // A file copied onto itself (the same file under another spelling)
+    // would be lost by a Move that erases the source afterwards.
+    if (ds.st_dev == ss.st_dev && ds.st_ino == ss.st_ino) return fail(COPY_SAME_FILE, false);
+  }
+  ReplaceFile out;
+  if (int e = out.begin(dhost, shost))
+    return fail(e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e, false);
+  std::string buf(1 << 16, '\0');
+  for (;;) {
+    ssize_t n = ::read(in.fd(), buf.data(), buf.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return fail(DOS_READ_FAULT, true);
+    if (n == 0) break;
+    if (int e = out.write(std::string_view(buf.data(), static_cast<size_t>(n))))
+      return fail(e, false);
+  }
+  // DOS kept the date and time of a copied file.
+  struct timespec times[2] = {ss.st_atim, ss.st_mtim};
+  ::futimens(out.fd(), times);
+  if (int e = out.commit()) return fail(e, false);
+  return 0;
+}
+
+int erase_file(std::string_view dospath) {
+  std::string host;
+  if (int e = host_path(dospath, host)) return e;
+  HostInfo hi = host_info(host);
+  if (hi.dir) return DOS_ACCESS_DENIED;
+  if (::unlink(host.c_str()) != 0) return dos_error(errno);
+  return 0;
+}
+
+int make_dir(std::string_view dospath) {
+  std::string host;
+  if (host_path(dospath, host)) return DOS_PATH_NOT_FOUND;
+  if (::mkdir(host.c_str(), 0777) != 0)
+    return errno == ENOENT ? DOS_PATH_NOT_FOUND : dos_error(errno);
+  return 0;
+}
+
+int remove_dir(std::string_view dospath) {
+  std::string host;
+  if (host_path(dospath, host)) return DOS_PATH_NOT_FOUND;
+  HostInfo hi = host_info(host);
+  if (!hi.exists || !hi.dir) return DOS_PATH_NOT_FOUND;
+  if (full_path(dospath).size() <= 3) return DOS_ACCESS_DENIED;  // a drive's root
+  if (is_current_dir(host)) return DOS_CURRENT_DIR;
+  if (::rmdir(host.c_str()) != 0)
+    return errno == ENOENT || errno == ENOTDIR ? DOS_PATH_NOT_FOUND : dos_error(errno);
+  return 0;
+}
+
+int64_t free_space(int drive) {
+  char letter = drive <= 0 ? current_drive() : static_cast<char>('A' + drive - 1);
+  std::string root = drive_root(letter);
+  if (root.empty()) return 0;
+  struct statvfs vs;
+  if (::statvfs(root.c_str(), &vs) != 0) return 0;
+  return static_cast<int64_t>(vs.f_bavail) * static_cast<int64_t>(vs.f_frsize);
+}
+
+std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter) {
+  std::vector<DirItem> out;
+  std::string dirpart, name;
+  split_pattern(pattern, dirpart, name);
+  std::string host;
+  if (host_path(dirpart, host)) return out;
+  DIR* d = ::opendir(host.c_str());
+  if (!d) return out;
+  bool root = full_path(dirpart).size() <= 3;
+  bool want_dirs = filter.find_first_of("dD") != std::string_view::npos;
+  if (!root && want_dirs) {
+    struct stat sb;
+    if (name_matches(name, ".") && ::stat(host.c_str(), &sb) == 0)
+      out.push_back(make_item(".", sb, true));
+    if (name_matches(name, "..") && ::stat((host + "/..").c_str(), &sb) == 0)
+      out.push_back(make_item("..", sb, true));
+  }
+  size_t first = out.size();
+  while (dirent* e = ::readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == ".." || !name_matches(name, n)) continue;
+    std::string full = host + (host.back() == '/' ? "" : "/") + n;
+    struct stat sb;
+    if (::stat(full.c_str(), &sb) != 0 && ::lstat(full.c_str(), &sb) != 0) continue;
+    DirItem it = make_item(n, sb, false);
+    if (wanted(it, filter)) out.push_back(std::move(it));
+  }
+  ::closedir(d);
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+            [](const DirItem& a, const DirItem& b) { return a.name < b.name; });
+  return out;
+}
+
+}  // namespace bx::dos

@@ -1,0 +1,346 @@
+#include "platform/hostfile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+namespace bx::dos {
+namespace {
+
+ReplaceHook& replace_hook() {
+  static ReplaceHook hook;
+  return hook;
+}
+
+std::string dir_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string base_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+uint32_t new_file_mode() {
+  static const uint32_t mode = [] {
+    mode_t old = ::umask(022);
+    ::umask(old);
+    return static_cast<uint32_t>(0666 & ~old);
+  }();
+  return mode;
+}
+
+// A symbolic link is followed, so that replacing a linked file replaces the
+// file the link names and keeps the link.
+std::string real_target(const std::string& target) {
+  struct stat sb;
+  if (::lstat(target.c_str(), &sb) == 0 && S_ISLNK(sb.st_mode)) {
+    char buf[PATH_MAX];
+    if (::realpath(target.c_str(), buf)) return buf;
+  }
+  return target;
+}
+
+void sync_dir(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+int dos_error(int err) {
+  switch (err) {
+    case 0:
+      return DOS_OK;
+    case ENOENT:
+      return DOS_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return DOS_PATH_NOT_FOUND;
+    case EMFILE:
+    case ENFILE:
+      return DOS_TOO_MANY_FILES;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EEXIST:
+      return DOS_ACCESS_DENIED;
+    case EBADF:
+      return DOS_INVALID_HANDLE;
+    case EBUSY:
+      return DOS_CURRENT_DIR;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return DOS_DISK_FULL;
+    case EAGAIN:
+      return DOS_SHARING;
+    case EIO:
+      return DOS_WRITE_FAULT;
+    default:
+      return DOS_GENERAL_FAILURE;
+  }
+}
+
+static HostInfo info_of(const struct stat& sb) {
+  HostInfo hi;
+  hi.exists = true;
+  hi.dir = S_ISDIR(sb.st_mode);
+  hi.size = sb.st_size;
+  hi.mtime_ns = static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec;
+  hi.mode = sb.st_mode;
+  hi.device = sb.st_dev;
+  hi.inode = sb.st_ino;
+  return hi;
+}
+
+HostInfo host_info(const std::string& path) {
+  struct stat sb;
+  if (::stat(path.c_str(), &sb) != 0) return HostInfo{};
+  return info_of(sb);
+}
+
+// ---- HostFile
+
+HostFile::~HostFile() {
+  close();
+}
+
+HostFile::HostFile(HostFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+int HostFile::open(const std::string& path, bool write) {
+  close();
+  int fd = ::open(path.c_str(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return dos_error(errno);
+  struct stat sb;
+  if (::fstat(fd, &sb) == 0 && S_ISDIR(sb.st_mode)) {
+    ::close(fd);
+    return DOS_ACCESS_DENIED;
+  }
+  fd_ = fd;
+  path_ = path;
+  return 0;
+}
+
+int HostFile::lock_fd(int fd, bool exclusive) {
+  if (fd < 0) return DOS_INVALID_HANDLE;
+  int flags = ::fcntl(fd, F_GETFL);
+  struct flock fl {};
+  // A write lock needs a descriptor open for writing; a read-only open
+  // takes a read lock, which still keeps writers out.
+  fl.l_type = (exclusive && (flags & O_ACCMODE) != O_RDONLY) ? F_WRLCK : F_RDLCK;
+  fl.l_whence = SEEK_SET;
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+  return (errno == EAGAIN || errno == EACCES) ? DOS_SHARING : dos_error(errno);
+}
+
+void HostFile::adopt(int fd, std::string path) {
+  close();
+  fd_ = fd;
+  path_ = std::move(path);
+}
+
+void HostFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+HostInfo HostFile::info() const {
+  struct stat sb;
+  if (fd_ < 0 || ::fstat(fd_, &sb) != 0) return HostInfo{};
+  return info_of(sb);
+}
+
+int HostFile::read_at(void* buf, size_t len, int64_t offset) const {
+  char* p = static_cast<char*>(buf);
+  while (len > 0) {
+    ssize_t n = ::pread(fd_, p, len, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno == EIO ? DOS_READ_FAULT : dos_error(errno);
+    }
+    if (n == 0) return DOS_READ_FAULT;
+    p += n;
+    len -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return 0;
+}
+
+int HostFile::write_at(const void* buf, size_t len, int64_t offset) {
+  const char* p = static_cast<const char*>(buf);
+  while (len > 0) {
+    ssize_t n = ::pwrite(fd_, p, len, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return dos_error(errno);
+    }
+    if (n == 0) return DOS_DISK_FULL;
+    p += n;
+    len -= static_cast<size_t>(n);
+    offset += n;
+  }
+  return 0;
+}
+
+int HostFile::sync() {
+  if (fd_ < 0) return DOS_INVALID_HANDLE;
+  return ::fdatasync(fd_) == 0 ? 0 : dos_error(errno);
+}
+
+int HostFile::truncate(int64_t size) {
+  if (fd_ < 0) return DOS_INVALID_HANDLE;
+  return ::ftruncate(fd_, size) == 0 ? 0 : dos_error(errno);
+}
+
+// ---- ReplaceFile
+
+ReplaceFile::~ReplaceFile() {
+  abandon();
+}
+
+int ReplaceFile::begin(const std::string& target, const std::string& keep_mode_of) {
+  abandon();
+  target_ = real_target(target);
+  std::string tmpl = dir_of(target_) + "/." + base_of(target_) + ".XXXXXX";
+  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return dos_error(errno);
+  fd_ = fd;
+  temp_ = tmpl;
+  failed_ = false;
+  error_ = 0;
+  HostInfo model = host_info(keep_mode_of.empty() ? target_ : keep_mode_of);
+  mode_ = model.exists && !model.dir ? (model.mode & 07777) : new_file_mode();
+  return 0;
+}
+
+int ReplaceFile::write(std::string_view data) {
+  if (fd_ < 0) return DOS_INVALID_HANDLE;
+  if (failed_) return error_;
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd_, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed_ = true;
+      error_ = n < 0 ? dos_error(errno) : DOS_DISK_FULL;
+      return error_;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int ReplaceFile::commit(bool durable) {
+  if (fd_ < 0 && temp_.empty()) return DOS_INVALID_HANDLE;
+  if (failed_) {
+    int e = error_;
+    abandon();
+    return e;
+  }
+  // The data must be on disk before the name points at it, or a crash could
+  // leave an empty file under the old name.
+  if (::fchmod(fd_, mode_) != 0 || (durable && ::fsync(fd_) != 0)) {
+    int e = dos_error(errno);
+    abandon();
+    return e;
+  }
+  if (replace_hook()) replace_hook()("written", target_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    int e = dos_error(errno);
+    abandon();
+    return e;
+  }
+  temp_.clear();
+  if (durable) sync_dir(dir_of(target_));
+  if (replace_hook()) replace_hook()("renamed", target_);
+  return 0;
+}
+
+void ReplaceFile::abandon() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+int ReplaceFile::release_fd() {
+  return std::exchange(fd_, -1);
+}
+
+int FolderLock::acquire(const std::string& dir) {
+  release();
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return dos_error(errno);
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno == EWOULDBLOCK ? DOS_SHARING : dos_error(errno);
+    ::close(fd);
+    return e;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+void FolderLock::release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int replace_file(const std::string& target, std::string_view data) {
+  ReplaceFile rf;
+  if (int e = rf.begin(target)) return e;
+  if (int e = rf.write(data)) return e;
+  return rf.commit();
+}
+
+int read_file(const std::string& path, std::string& out) {
+  out.clear();
+  HostFile f;
+  if (int e = f.open(path, false)) return e;
+  HostInfo hi = f.info();
+  out.resize(static_cast<size_t>(hi.size));
+  if (hi.size == 0) return 0;
+  // A file that shrinks while read gives what was there.
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t n = ::pread(f.fd(), out.data() + got, out.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DOS_READ_FAULT;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  out.resize(got);
+  return 0;
+}
+
+void set_replace_hook(ReplaceHook hook) {
+  replace_hook() = std::move(hook);
+}
+
+}  // namespace bx::dos

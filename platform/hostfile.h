@@ -1,0 +1,149 @@
+#pragma once
+// Host files below the DOS services: DOS error codes for host errors, open
+// files with advisory locks, and whole-file replacement through a temporary
+// file and a rename (so that a crash at any moment leaves the old or the new
+// file whole, never a mix).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bx::dos {
+
+// DOS error codes the system shows or acts on.
+enum DosError : int {
+  DOS_OK = 0,
+  DOS_FILE_NOT_FOUND = 2,
+  DOS_PATH_NOT_FOUND = 3,
+  DOS_TOO_MANY_FILES = 4,
+  DOS_ACCESS_DENIED = 5,
+  DOS_INVALID_HANDLE = 6,
+  DOS_CURRENT_DIR = 16,
+  DOS_NOT_READY = 21,
+  DOS_WRITE_FAULT = 29,
+  DOS_READ_FAULT = 30,
+  DOS_GENERAL_FAILURE = 31,
+  DOS_SHARING = 32,
+  DOS_DISK_FULL = 39,
+  DOS_FILE_EXISTS = 80,
+};
+
+// The DOS code of a host errno value.
+int dos_error(int err);
+
+struct HostInfo {
+  bool exists = false;
+  bool dir = false;
+  int64_t size = 0;
+  int64_t mtime_ns = 0;  // modification time, nanoseconds since the epoch
+  uint32_t mode = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  bool same_file(const HostInfo& o) const {
+    return exists && o.exists && device == o.device && inode == o.inode;
+  }
+};
+HostInfo host_info(const std::string& path);
+
+// An open host file. Locks are advisory and belong to this open file (two
+// opens in one process exclude each other as two processes do).
+class HostFile {
+ public:
+  HostFile() = default;
+  ~HostFile();
+  HostFile(HostFile&& other) noexcept;
+  HostFile& operator=(HostFile&& other) noexcept;
+  HostFile(const HostFile&) = delete;
+  HostFile& operator=(const HostFile&) = delete;
+
+  // 0 or the DOS code.
+  int open(const std::string& path, bool write);
+  // Takes a shared or an exclusive lock without waiting (or changes the
+  // one held); 0, or DOS_SHARING when another open file holds a
+  // conflicting lock.
+  int lock(bool exclusive) { return lock_fd(fd_, exclusive); }
+  static int lock_fd(int fd, bool exclusive);
+  // Adopts an open descriptor (for example a replacement file).
+  void adopt(int fd, std::string path);
+  void close();
+
+  bool is_open() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  const std::string& path() const { return path_; }
+  HostInfo info() const;
+
+  // Whole reads and writes at an offset: 0 or the DOS code (a short read is
+  // DOS_READ_FAULT).
+  int read_at(void* buf, size_t len, int64_t offset) const;
+  int write_at(const void* buf, size_t len, int64_t offset);
+  int sync();
+  int truncate(int64_t size);
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Replaces a host file whole: begin() makes a temporary file beside the
+// target, write() fills it, commit() syncs it, gives it the target's
+// permissions and renames it over the target. Abandoned (or destroyed
+// before commit) it leaves the target untouched and removes itself.
+class ReplaceFile {
+ public:
+  ReplaceFile() = default;
+  ~ReplaceFile();
+  ReplaceFile(const ReplaceFile&) = delete;
+  ReplaceFile& operator=(const ReplaceFile&) = delete;
+
+  // 0 or the DOS code. keep_mode_of: a file whose permissions the result
+  // takes (default: the target's, else those of a new file).
+  int begin(const std::string& target, const std::string& keep_mode_of = {});
+  int write(std::string_view data);
+  // durable: the data reaches the disk before the rename (a file that can
+  // be rebuilt at will, such as an index, may skip that).
+  int commit(bool durable = true);
+  void abandon();
+  // The temporary file, open for reading and writing (for a lock taken
+  // before the rename, so that the new file is never seen unlocked). The
+  // caller may take it over with release_fd() after commit.
+  int fd() const { return fd_; }
+  int release_fd();
+  const std::string& target() const { return target_; }
+
+ private:
+  int fd_ = -1;
+  std::string temp_;
+  std::string target_;
+  uint32_t mode_ = 0;
+  bool failed_ = false;
+  int error_ = 0;
+};
+
+// An exclusive lock on a folder, held while the object lives (two locks in
+// one process exclude each other as two processes do).
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock() { release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  // 0, DOS_SHARING when another holds the folder, or another DOS code.
+  int acquire(const std::string& dir);
+  void release();
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes a whole file through ReplaceFile; 0 or the DOS code.
+int replace_file(const std::string& target, std::string_view data);
+// Reads a whole file; 0 or the DOS code.
+int read_file(const std::string& path, std::string& out);
+
+// Test seam: called with "written" when the temporary file is complete and
+// synced, just before the rename, and with "renamed" right after it. A
+// hook that throws stands for a crash at that moment.
+using ReplaceHook = std::function<void(std::string_view stage, const std::string& target)>;
+void set_replace_hook(ReplaceHook hook);
+
+}  // namespace bx::dos

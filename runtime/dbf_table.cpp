@@ -1,0 +1,245 @@
+#include "runtime/dbf_table.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "runtime/datetime.h"
+#include "runtime/error.h"
+
+namespace bx::dbf {
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+Failure write_failure(int code) {
+  return {EG_WRITE, code, "Write error"};
+}
+
+}  // namespace
+
+Failure create_table(const std::string& host, std::vector<Field> fields) {
+  std::string why = check_fields(fields);
+  if (!why.empty()) return {EG_ARG, 0, "Invalid table structure: " + why};
+  Date d = DATE();
+  std::string image = build_header(fields, 0, d.year, d.month, d.day);
+  image += kEndOfFile;
+  int e = dos::replace_file(host, image);
+  if (e)
+    return {EG_CREATE, e == dos::DOS_FILE_NOT_FOUND ? dos::DOS_PATH_NOT_FOUND : e, "Create error"};
+  return {};
+}
+
+Failure Table::open(const std::string& host, bool shared, bool readonly) {
+  close();
+  // A pack elsewhere may rename a new file over the name between our open
+  // and our lock; then the lock is on a file nobody uses, and we try again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (int e = file_.open(host, !readonly)) return {EG_OPEN, e, "Open error"};
+    if (int e = file_.lock(!shared)) {
+      file_.close();
+      return {EG_OPEN, e, "Open error"};
+    }
+    if (file_.info().same_file(dos::host_info(host))) break;
+    file_.close();
+  }
+  if (!file_.is_open()) return {EG_OPEN, dos::DOS_SHARING, "Open error"};
+  host_ = host;
+  shared_ = shared;
+  readonly_ = readonly;
+  dated_ = false;
+  Failure f = load();
+  if (f) close();
+  return f;
+}
+
+Failure Table::load() {
+  dos::HostInfo hi = file_.info();
+  data_.assign(static_cast<size_t>(hi.size), '\0');
+  if (hi.size > 0) {
+    if (int e = file_.read_at(data_.data(), data_.size(), 0)) return {EG_READ, e, "Read error"};
+  }
+  std::string why = parse_header(data_, static_cast<uint64_t>(data_.size()), header_);
+  if (!why.empty()) return {EG_CORRUPTION, 0, "Damaged table (" + why + ")"};
+  // What lies behind the last record (the end mark, or anything a crash
+  // left) is not part of the table.
+  data_.resize(static_cast<size_t>(header_.header_len) +
+               static_cast<size_t>(header_.count) * static_cast<size_t>(header_.record_len));
+  known_ = hi;
+  return {};
+}
+
+void Table::close() {
+  file_.close();
+  data_.clear();
+  data_.shrink_to_fit();
+  header_ = Header{};
+}
+
+int Table::field_index(std::string_view name) const {
+  for (size_t i = 0; i < header_.fields.size(); ++i)
+    if (same_name(header_.fields[i].name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+KeyView Table::keys(int field) const {
+  KeyView kv;
+  kv.records = data_.data() + header_.header_len;
+  kv.record_len = static_cast<size_t>(header_.record_len);
+  kv.key_offset = static_cast<size_t>(header_.fields[field].offset);
+  kv.key_len = static_cast<size_t>(header_.fields[field].len);
+  return kv;
+}
+
+Failure Table::write(const char* p, size_t len, int64_t offset) {
+  if (int e = file_.write_at(p, len, offset)) return write_failure(e);
+  return {};
+}
+
+Failure Table::writable() {
+  if (readonly_) return {EG_WRITE, dos::DOS_ACCESS_DENIED, "Table opened read-only"};
+  return {};
+}
+
+// In shared use a change needs the whole file for a moment: the lock is
+// raised to exclusive (failing when another opener is there) and the
+// records are read again, so that an append lands behind the others'.
+Failure Table::begin_write() {
+  if (Failure f = writable()) return f;
+  if (!shared_) return {};
+  if (int e = file_.lock(true)) return {EG_APPENDLOCK, e, "Lock required"};
+  bool changed = false;
+  Failure f = refresh(changed);
+  if (f) end_write();
+  return f;
+}
+
+void Table::end_write() {
+  if (shared_) file_.lock(false);
+  known_ = file_.info();
+}
+
+Failure Table::write_prefix() {
+  Date d = DATE();
+  set_count_and_date(data_.data(), header_.count, d.year, d.month, d.day);
+  dated_ = true;
+  return write(data_.data(), 8, 0);
+}
+
+Failure Table::append() {
+  if (Failure f = begin_write()) return f;
+  size_t len = static_cast<size_t>(header_.record_len);
+  size_t at = data_.size();
+  // What follows the last record (the end mark) is put back if the append
+  // fails half way, so that a full disk leaves the file as it was.
+  dos::HostInfo before = file_.info();
+  std::string tail(static_cast<size_t>(before.size > static_cast<int64_t>(at)
+                                           ? before.size - static_cast<int64_t>(at)
+                                           : 0),
+                   '\0');
+  if (!tail.empty() && file_.read_at(tail.data(), tail.size(), static_cast<int64_t>(at)))
+    tail.clear();
+  std::string rec(len, ' ');
+  rec += kEndOfFile;
+  Failure f = write(rec.data(), rec.size(), static_cast<int64_t>(at));
+  if (f) {
+    file_.truncate(before.size);
+    if (!tail.empty()) file_.write_at(tail.data(), tail.size(), static_cast<int64_t>(at));
+  } else {
+    data_.append(len, ' ');
+    ++header_.count;
+    f = write_prefix();
+    if (f) {
+      // The record stays behind the count in the file, where it is ignored.
+      --header_.count;
+      data_.resize(at);
+      set_count_and_date(data_.data(), header_.count, header_.year, header_.month, header_.day);
+    }
+  }
+  end_write();
+  return f;
+}
+
+Failure Table::put(uint32_t rec, int field, std::string_view value) {
+  if (Failure f = begin_write()) return f;
+  const Field& fd = header_.fields[field];
+  std::string stored = encode(fd, value);
+  size_t off = static_cast<size_t>(header_.header_len) +
+               static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
+  std::string old = data_.substr(off, stored.size());
+  std::memcpy(data_.data() + off, stored.data(), stored.size());
+  Failure f = write(stored.data(), stored.size(), static_cast<int64_t>(off));
+  if (!f && !dated_) f = write_prefix();
+  if (f) std::memcpy(data_.data() + off, old.data(), old.size());
+  end_write();
+  return f;
+}
+
+Failure Table::set_deleted(uint32_t rec, bool on) {
+  if (Failure f = begin_write()) return f;
+  size_t off =
+      static_cast<size_t>(header_.header_len) + static_cast<size_t>(rec - 1) * header_.record_len;
+  char old = data_[off];
+  data_[off] = on ? '*' : ' ';
+  Failure f = write(data_.data() + off, 1, static_cast<int64_t>(off));
+  if (!f && !dated_) f = write_prefix();
+  if (f) data_[off] = old;
+  end_write();
+  return f;
+}
+
+Failure Table::pack() {
+  if (Failure f = writable()) return f;
+  if (shared_) return {EG_WRITE, dos::DOS_SHARING, "Exclusive use required"};
+  size_t hl = static_cast<size_t>(header_.header_len);
+  size_t rl = static_cast<size_t>(header_.record_len);
+  std::string image = data_.substr(0, hl);
+  image.reserve(data_.size() + 1);
+  uint32_t kept = 0;
+  for (uint32_t r = 1; r <= header_.count; ++r) {
+    if (deleted(r)) continue;
+    image.append(record(r), rl);
+    ++kept;
+  }
+  Date d = DATE();
+  set_count_and_date(image.data(), kept, d.year, d.month, d.day);
+  image += kEndOfFile;
+
+  dos::ReplaceFile out;
+  if (int e = out.begin(host_)) return {EG_CREATE, e, "Create error"};
+  if (int e = out.write(image)) return write_failure(e);
+  // The new file is locked before it gets the name, so that no other
+  // opener can slip in between.
+  if (int e = dos::HostFile::lock_fd(out.fd(), true)) return {EG_WRITE, e, "Write error"};
+  if (int e = out.commit()) return write_failure(e);
+  file_.adopt(out.release_fd(), host_);
+  image.pop_back();
+  data_ = std::move(image);
+  header_.count = kept;
+  dated_ = true;
+  known_ = file_.info();
+  return {};
+}
+
+Failure Table::sync() {
+  if (!readonly_) {
+    if (int e = file_.sync()) return write_failure(e);
+  }
+  return {};
+}
+
+Failure Table::refresh(bool& changed) {
+  changed = false;
+  dos::HostInfo now = file_.info();
+  if (now.size == known_.size && now.mtime_ns == known_.mtime_ns) return {};
+  changed = true;
+  return load();
+}
+
+}  // namespace bx::dbf

@@ -1,0 +1,80 @@
+#pragma once
+// One open table file. The records are held in memory as an image of the
+// file; every change is written through to the file at once (the record
+// first, then the header), so that a record count never promises more than
+// the file holds. A table is never overwritten or cut short except by
+// packing, which writes a new file and renames it over the old one.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/hostfile.h"
+#include "runtime/dbf_format.h"
+#include "runtime/dbf_index.h"
+
+namespace bx::dbf {
+
+// Why an operation failed: the runtime's general code, the DOS code and a
+// description; empty (gencode 0) when it did not.
+struct Failure {
+  int gencode = 0;
+  int oscode = 0;
+  std::string text;
+  explicit operator bool() const { return gencode != 0; }
+};
+
+// Creates a new table file (replacing any former one whole).
+Failure create_table(const std::string& host, std::vector<Field> fields);
+
+class Table {
+ public:
+  // Exclusive use (shared false) is an advisory lock that a second opener
+  // cannot get (DOS code 32); shared openers exclude only exclusive ones.
+  Failure open(const std::string& host, bool shared, bool readonly);
+  void close();
+  bool is_open() const { return file_.is_open(); }
+  bool shared() const { return shared_; }
+  bool readonly() const { return readonly_; }
+  const std::string& host() const { return host_; }
+
+  const Header& header() const { return header_; }
+  uint32_t count() const { return header_.count; }
+  const char* record(uint32_t rec) const {
+    return data_.data() + header_.header_len + static_cast<size_t>(rec - 1) * header_.record_len;
+  }
+  bool deleted(uint32_t rec) const { return *record(rec) == '*'; }
+  // Field number (from 0) of a name, without regard to case; -1 if none.
+  int field_index(std::string_view name) const;
+  KeyView keys(int field) const;
+
+  Failure append();
+  Failure put(uint32_t rec, int field, std::string_view value);
+  Failure set_deleted(uint32_t rec, bool on);
+  // Removes the records marked deleted: a new file renamed over the old.
+  Failure pack();
+  Failure sync();
+  // The file's size and modification time now.
+  dos::HostInfo info() const { return file_.info(); }
+  // Shared use: reads the file again when another opener changed it.
+  Failure refresh(bool& changed);
+
+ private:
+  Failure load();
+  Failure write(const char* p, size_t len, int64_t offset);
+  Failure writable();
+  Failure begin_write();
+  void end_write();
+  Failure write_prefix();
+
+  dos::HostFile file_;
+  std::string host_;
+  bool shared_ = false;
+  bool readonly_ = false;
+  bool dated_ = false;  // the date of last update was written this session
+  Header header_;
+  std::string data_;  // header and records, as in the file
+  dos::HostInfo known_;
+};
+
+}  // namespace bx::dbf

@@ -1,0 +1,74 @@
+#pragma once
+// File services in the xBase manner over DOS paths ("C:\DOS\EDIT.COM",
+// relative names in the current directory, any case). Whole-file writes go
+// through a temporary file and a rename, so a failed write leaves the old
+// file as it was. Note: FILE is a function here, so code in namespace bx that
+// includes this header names the C stream type as std::FILE.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bx {
+
+// Whether a file (not a folder) exists; wildcards "*" and "?" allowed.
+bool FILE(std::string_view name);
+// Erases a file: 0, or -1 with FERROR() telling why.
+int FERASE(std::string_view name);
+// Copies a file, replacing the target whole; the target "PRN" prints it.
+// A source that cannot be opened, a target that cannot be created, a write
+// that fails and a full disk are run-time errors (raise_error with the DOS
+// code). True only when the copy is complete, so that a Move erases its
+// source only then; a file copied onto itself (the same file under another
+// spelling) is left alone and gives false.
+bool __COPYFILE(std::string_view src, std::string_view dst);
+// The whole text of a file; a file that does not exist gives "".
+std::string MEMOREAD(std::string_view name);
+// Writes a file whole; false (FERROR() tells why) when it could not be
+// written, in which case the former file is unchanged.
+bool MEMOWRIT(std::string_view name, std::string_view text);
+
+// Low-level files: a file made with FCREATE appears, whole, at FCLOSE; a
+// write that failed makes FCLOSE drop it and return false, leaving any
+// former file unchanged. FCREATE gives -1 on failure.
+int FCREATE(std::string_view name, int attr = 0);
+// Bytes written (fewer on failure, FERROR() telling why).
+int FWRITE(int handle, std::string_view text);
+bool FCLOSE(int handle);
+// DOS error code of the last file operation, 0 when it succeeded.
+int FERROR();
+
+struct DirEntry {
+  std::string name;  // the host name, untouched (UTF-8)
+  int64_t size = 0;
+  std::string date;  // mm/dd/yy
+  std::string time;  // hh:mm:ss
+  std::string attr;  // letters of R, H, D, A
+};
+// Directory listing: a pattern ("*.*", "C:\DOS\*.BAT") and attribute
+// filter letters ("D" folders, "H" hidden, "S" system; plain files always).
+std::vector<DirEntry> DIRECTORY(std::string_view pattern = "*.*", std::string_view attrs = {});
+// Current directory of a drive ("" for the current drive) without drive
+// and leading backslash; "" at the root and for an unmapped drive.
+std::string CURDIR(std::string_view drive = {});
+// Free bytes of a drive (0 the current one, 1 A:, 3 C:); 0 when unmapped.
+int64_t DISKSPACE(int drive = 0);
+
+// The directory kit: 0 when done, else the DOS code (3 path not found, 5
+// access denied, also for an existing or non-empty folder, 16 current
+// directory); 99 without a path.
+int FT_MKDIR(std::string_view path);
+int FT_MKDIR();
+int FT_RMDIR(std::string_view path);
+int FT_RMDIR();
+
+// Whether the printer PRN is ready.
+bool ISPRINTER();
+
+// Claims the current directory for this run: an advisory lock that a
+// second run in the same directory cannot get (false then). Held until
+// DIR_UNLOCK or the end of the process.
+bool DIR_LOCK();
+void DIR_UNLOCK();
+
+}  // namespace bx

@@ -1,0 +1,109 @@
+// The configuration file: how one key's value is found, and the defaults
+// for colour and monochrome displays.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/config.h"
+#include "core/shared.h"
+#include "tests/harness.h"
+
+namespace bx {
+namespace {
+
+TEST(CfgEd, ValueOfAKey) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* key;
+    int width;
+    const char* def;
+    const char* want;
+  } cases[] = {
+      {"plain line", "DCLICK = N\r\nPORT = 2\r\n", "PORT", 1, "0", "2"},
+      {"trailing blanks dropped, cut to width", "MODEMINIT = ATDT12345678   \r\n", "MODEMINIT", 10,
+       "ATM1", "ATDT123456"},
+      {"no blanks around =: the first character is lost", "MODEMINIT=ATZ\r\n", "MODEMINIT", 10,
+       "ATM1", "TZ"},
+      {"no blanks, one character: nothing left", "PORT=2\r\n", "PORT", 1, "0", "0"},
+      {"line ends right after =", "DCLICK =\r\nPORT = 1\r\n", "DCLICK", 1, "Y", "Y"},
+      {"empty value", "TXTED = \r\n", "TXTED", 128, "", ""},
+      {"empty value gives the default", "CLOCKSIZE =  \r\n", "CLOCKSIZE", 1, "L", "L"},
+      {"last line without CR LF", "PORT = 1\r\nCLOCKSIZE = S", "CLOCKSIZE", 1, "L", "L"},
+      {"missing key", "PORT = 1\r\n", "CLOCKFORE", 4, "G+", "G+"},
+      {"missing file", "", "BACKGROUND", 4, "B", "B"},
+      {"key found in any case", "clocksize = S\r\n", "CLOCKSIZE", 1, "L", "S"},
+      {"key name inside an earlier value, no = after it on that line",
+       "BLANKMESS = Call my phone\r\nPHONE = 303-555-0100\r\n", "PHONE", 12, "", ""},
+      {"key name inside an earlier value takes that line's = ",
+       "BLANKMESS = see port = 7\r\nPORT = 2\r\n", "PORT", 1, "0", "7"},
+      {"key name inside another key's name", "MENUHOTLO = R\r\nHOTLO = x\r\n", "HOTLO", 4, "d",
+       "R"},
+      {"three digits of a blanker time", "BLANKTIME = 120\r\n", "BLANKTIME", 3, "5", "120"},
+      {"value keeps inner blanks and case", "BLANKMESS = Gone  Fishing \r\n", "BLANKMESS", 128, "",
+       "Gone  Fishing"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CFG_ED(c.text, c.key, c.width, c.def), c.want) << c.what;
+}
+
+class ReadCfg : public ::testing::Test {
+ protected:
+  test::Harness h;
+  test::TempDrive drive;
+};
+
+TEST_F(ReadCfg, DefaultsForColourAndMonochrome) {
+  struct Case {
+    std::string Shared::*member;
+    const char* colour;
+    const char* mono;
+  } cases[] = {
+      {&Shared::LASTDRIVE, "C", "C"},       {&Shared::DCLICK, "Y", "Y"},
+      {&Shared::BLANKMESS, "", ""},         {&Shared::PORT, "0", "0"},
+      {&Shared::MODEMINIT, "ATM1", "ATM1"}, {&Shared::PHONE, "", ""},
+      {&Shared::CLOCKSIZE, "L", "L"},       {&Shared::TXTED, "", ""},
+      {&Shared::TXTVIEW, "", ""},           {&Shared::GIFVIEW, "", ""},
+      {&Shared::ZIPVIEW, "", ""},           {&Shared::BACKGROUND, "B", "N"},
+      {&Shared::BRFORELO, "W+", "N"},       {&Shared::BRBACKLO, "BG", "W"},
+      {&Shared::BRFOREHI, "GR+", "W"},      {&Shared::BRBACKHI, "GR", "N"},
+      {&Shared::MENUFORELO, "GR", "N"},     {&Shared::MENUBACKLO, "W", "W"},
+      {&Shared::MENUFOREHI, "N", "W"},      {&Shared::MENUBACKHI, "G", "N"},
+      {&Shared::MENUHOTLO, "BG+", "N"},     {&Shared::MENUHOTHI, "GR+", "W"},
+      {&Shared::POPBOXFORE, "W+", "N"},     {&Shared::POPBOXBACK, "BG", "W"},
+      {&Shared::CLOCKFORE, "G+", "W"},
+  };
+  for (bool vd : {true, false}) {
+    reset_shared();
+    G.VD = vd;
+    G.BACKGROUND = G.CLOCKFORE = G.LASTDRIVE = "?";
+    READCFG();  // no file: every default
+    for (const auto& c : cases) EXPECT_EQ(G.*c.member, vd ? c.colour : c.mono) << vd;
+    EXPECT_EQ(G.BLANKTIME, 300);
+  }
+  EXPECT_EQ(CFG_KEYS.size(), 26u);
+}
+
+TEST_F(ReadCfg, FileAsTheConfigurationScreenWritesIt) {
+  drive.write(
+      "BRAXOLIN.CFG",
+      "LASTDRIVE = E\r\nDCLICK = N\r\nBLANKTIME = 120\r\nBLANKMESS = Back soon\r\n"
+      "PORT = 2\r\nMODEMINIT = ATZ\r\nPHONE =    -   -    \r\nCLOCKSIZE = S\r\n"
+      "TXTED = C:\\BIN\\ED.EXE\r\nTXTVIEW = \r\nGIFVIEW = \r\nZIPVIEW = \r\n"
+      "BACKGROUND = N\r\nBRFORELO = W\r\nBRBACKLO = B\r\nBRFOREHI = W+\r\nBRBACKHI = R\r\n"
+      "MENUFORELO = N\r\nMENUBACKLO = BG\r\nMENUFOREHI = W+\r\nMENUBACKHI = R\r\n"
+      "MENUHOTLO = GR+\r\nMENUHOTHI = W\r\nPOPBOXFORE = N\r\nPOPBOXBACK = G\r\nCLOCKFORE = R+\r\n");
+  READCFG();
+  EXPECT_EQ(G.LASTDRIVE, "E");
+  EXPECT_EQ(G.DCLICK, "N");
+  EXPECT_EQ(G.BLANKTIME, 7200);  // a time of 100 minutes or more survives
+  EXPECT_EQ(G.BLANKMESS, "Back soon");
+  EXPECT_EQ(G.PORT, "2");
+  EXPECT_EQ(G.PHONE, "   -   -");  // the blank phone value loses its trailing blanks
+  EXPECT_EQ(G.TXTED, "C:\\BIN\\ED.EXE");
+  EXPECT_EQ(G.TXTVIEW, "");
+  EXPECT_EQ(G.MENUBACKLO, "BG");
+  EXPECT_EQ(G.CLOCKFORE, "R+");
+}
+
+}  // namespace
+}  // namespace bx

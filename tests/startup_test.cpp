@@ -1,0 +1,265 @@
+// The start-up of the menu system: the batch files, the command line, the
+// first run, the index reset, the DOS version box and a second run in the
+// same directory.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/braxolin.h"
+#include "core/menutable.h"
+#include "core/shared.h"
+#include "native/sysinfo.h"
+#include "platform/drives.h"
+#include "platform/hostfile.h"
+#include "runtime/error.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/set.h"
+#include "runtime/tables.h"
+#include "tests/harness.h"
+
+namespace bx {
+namespace {
+
+namespace fs = std::filesystem;
+using End = test::Harness::End;
+
+const char kStartText[] = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+const char kAdded[] = "\r\n\r\nMENU\r\n\r\n";
+
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set_dos_version(6, 22);
+    // Every run-time error fails the test, with its record.
+    ERRORBLOCK([](const ErrorRecord& r) -> ErrorAnswer { throw RtError(r); });
+  }
+  void TearDown() override {
+    DBCLOSEALL();
+    set_dos_version(6, 22);
+  }
+
+  test::Harness::Outcome start(const std::vector<std::string>& args) {
+    return h.run([&] { BRAXOLIN(args); });
+  }
+
+  // Checks, when the program next waits, that the message box shows these
+  // lines where a box of them stands: centred on the first line's width, a
+  // single text on row 12, a list of n lines from row 13 - (n + 1) / 2.
+  void expect_box(const std::vector<std::string>& lines, bool single = false) {
+    int col = 40 - (static_cast<int>(lines[0].size()) + 1) / 2;
+    int row = single ? 12 : 13 - (static_cast<int>(lines.size()) + 1) / 2;
+    h.then([this, lines, row, col] {
+      for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(h.at(row + static_cast<int>(i), col, static_cast<int>(lines[i].size())),
+                  lines[i]);
+    });
+  }
+
+  test::Harness h;
+  test::TempDrive drive;
+};
+
+TEST_F(Startup, WithoutStartWritesTheBatchFilesAndThePrompt) {
+  struct Case {
+    const char* folder;  // below C:\, "" for the root
+    const char* cd;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"", "CD \\", {}},
+      {"APPS/BRAX", "CD \\APPS\\BRAX", {"//E0", "menu"}},
+      {"My Apps/50%1", "CD \"\\My Apps\\50%%1\"", {"stop"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    std::string dir = *c.folder ? std::string(c.folder) + "/" : "";
+    fs::create_directories(drive.host(dir));
+    std::string dos = "C:\\" + std::string(c.folder);
+    for (char& ch : dos)
+      if (ch == '/') ch = '\\';
+    ASSERT_EQ(dos::change_dir(dos), 0);
+    EXPECT_EQ(start(c.args).how, End::kReturned);
+    EXPECT_EQ(drive.read("MENU.BAT"), std::string("ECHO OFF\r\nC:\r\n") + c.cd +
+                                          "\r\nBRAXOLIN //E0 //BC START %1 %2\r\nBX_RUN\r\n");
+    EXPECT_EQ(drive.read(dir + "BX_RUN.BAT"), kStartText);
+    ASSERT_FALSE(h.term().console().empty());
+    EXPECT_EQ(h.term().console().back(), "Type MENU to execute Braxolin!");
+    EXPECT_FALSE(drive.exists(dir + "BRAXOLIN.DEF"));
+  }
+}
+
+TEST_F(Startup, MenuBatThatCannotBeWrittenSaysSo) {
+  fs::create_directories(drive.host("MENU.BAT"));  // a folder in its place
+  expect_box({"Unable to execute!"}, true);
+  h.key(' ');
+  EXPECT_EQ(start({}).how, End::kReturned);
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
+}
+
+TEST_F(Startup, FirstStartCreatesTheTableAndAsksFirstRunQuestions) {
+  // Box of two lines whose first has 44 characters: text from column 18.
+  expect_box({"Do you want Braxolin to start automatically",
+              "when you switch on your computer?       Y/N"});
+  h.then([] { EXPECT_EQ(G.H, 905); });
+  h.key('y');
+  expect_box({"  No AUTOEXEC.BAT found, created a new one  "}, true);
+  h.key(' ');
+  EXPECT_EQ(start({"//E0", "//BC", "START"}).how, End::kReturned);
+  EXPECT_TRUE(h.term().script_empty());  // no tutorial question without the tutorial
+  EXPECT_EQ(drive.read("AUTOEXEC.BAT"), kAdded);
+  EXPECT_FALSE(drive.exists("AUTOEXEC.BAK"));
+  EXPECT_EQ(fs::file_size(drive.host("BRAXOLIN.DEF")), 257u + 19 * 344 + 1);
+  EXPECT_TRUE(drive.exists("BRAXOLIN.PTR"));
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
+  EXPECT_FALSE(drive.exists("MENU.BAT"));
+  EXPECT_EQ(G.H, 0);
+  EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
+  EXPECT_EQ(G.CHOICE, 1);
+  EXPECT_TRUE(h.term().console().empty());
+}
+
+TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
+  const std::string old = "PATH C:\\DOS\r\nPROMPT $P$G\r\n";
+  struct Case {
+    int answer;
+    std::string bat;
+    bool backup;
+  } cases[] = {{'Y', old + kAdded, true}, {'n', old, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    for (const char* f : {"BRAXOLIN.DEF", "AUTOEXEC.BAK"}) fs::remove(drive.host(f));
+    drive.write("AUTOEXEC.BAT", old);
+    drive.write("bxdemo.exe", "");
+    h.key(c.answer);
+    if (c.backup) {
+      expect_box({"  AUTOEXEC.BAT updated, saved to AUTOEXEC.BAK  "}, true);
+      h.key(' ');
+    }
+    expect_box({"Do you wish to view the ", "tutorial Slide Show? Y/N"});
+    h.then([] { EXPECT_EQ(G.H, 907); });
+    h.key('n');
+    EXPECT_EQ(start({"START"}).how, End::kReturned);
+    EXPECT_TRUE(h.term().script_empty());
+    EXPECT_EQ(drive.read("AUTOEXEC.BAT"), c.bat);
+    EXPECT_EQ(drive.exists("AUTOEXEC.BAK"), c.backup);
+    if (c.backup) {
+      EXPECT_EQ(drive.read("AUTOEXEC.BAK"), old);
+    }
+  }
+}
+
+TEST_F(Startup, CommandLineGivesMenuAndButton) {
+  MENU_MAKE();
+  struct Case {
+    std::vector<std::string> args;
+    const char* menu;
+    int button;
+  } cases[] = {
+      {{"start"}, "MAIN MENU", 1},
+      {{"START", "DOS^UTILITIES", "0"}, "DOS UTILITIES", 1},
+      {{"START", "utilities", "x"}, "UTILITIES", 1},
+      {{"//E0", "//BC", "START", "DOS^FUNCTIONS", "3"}, "DOS FUNCTIONS", 3},
+      {{"Start", "INTERNAL^02", "2"}, "INTERNAL 02", 2},
+      {{"START", "DOS^UTILITIES"}, "DOS UTILITIES", 1},
+      {{"START", "UTILITIES", "25"}, "UTILITIES", 25},  // the menu engine checks the range
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menu);
+    EXPECT_EQ(start(c.args).how, End::kReturned);
+    EXPECT_EQ(G.CMD_LINE2, c.menu);
+    EXPECT_EQ(G.CMD_LINE3, c.button);
+    EXPECT_EQ(G.CHOICE, c.button);
+    EXPECT_EQ(G.CMD_LINE1.value_or(""), c.args[c.args.size() > 3 ? 2 : 0]);
+  }
+}
+
+TEST_F(Startup, FreshStartRebuildsTheIndexAndARestartKeepsIt) {
+  MENU_MAKE();
+  ASSERT_EQ(start({"START"}).how, End::kReturned);
+  // A second name for the index tells whether a later run replaced it.
+  fs::create_hard_link(drive.host("BRAXOLIN.PTR"), drive.host("MARK"));
+  ASSERT_EQ(start({"START", "UTILITIES", "2"}).how, End::kReturned);
+  EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 2u);
+  ASSERT_EQ(start({"START"}).how, End::kReturned);
+  EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 1u);
+}
+
+TEST_F(Startup, OldDosShowsTheBoxAndEnds) {
+  set_dos_version(3, 20);
+  expect_box({"Braxolin requires DOS version 3.3 or higher!", " ",
+              "Please update your DOS version, this program",
+              "will not work using the current system!"});
+  h.key('x');
+  test::Harness::Outcome out = start({"START"});
+  EXPECT_EQ(out.how, End::kExit);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_FALSE(drive.exists("BX_RUN.BAT"));
+  EXPECT_FALSE(drive.exists("BRAXOLIN.DEF"));
+}
+
+TEST_F(Startup, SecondRunInTheSameDirectoryChangesNothing) {
+  {
+    dos::FolderLock first_run;
+    ASSERT_EQ(first_run.acquire(drive.path().string()), 0);
+    for (const auto& args : {std::vector<std::string>{"START"}, std::vector<std::string>{}}) {
+      expect_box({"Braxolin is already running in this directory!", " ", "Press any key ..."});
+      h.key(' ');
+      test::Harness::Outcome out = start(args);
+      EXPECT_EQ(out.how, End::kExit);
+      EXPECT_EQ(out.exit_code, 1);
+      EXPECT_TRUE(fs::is_empty(drive.path()));
+    }
+  }
+  EXPECT_EQ(start({}).how, End::kReturned);
+  EXPECT_TRUE(drive.exists("BX_RUN.BAT"));
+}
+
+TEST_F(Startup, DamagedMenuTableIsReportedAndKept) {
+  MENU_MAKE();
+  std::string bytes = drive.read("BRAXOLIN.DEF");
+  bytes.resize(bytes.size() - 400);  // the last rows cut off
+  drive.write("BRAXOLIN.DEF", bytes);
+  try {
+    start({"START"});
+    FAIL() << "no error";
+  } catch (const RtError& e) {
+    EXPECT_EQ(e.record().gencode, EG_CORRUPTION);
+    EXPECT_EQ(e.record().filename, "BRAXOLIN.DEF");
+    EXPECT_EQ(*e.record().description, "Damaged table (record count beyond the end of the file)");
+  }
+  EXPECT_EQ(drive.read("BRAXOLIN.DEF"), bytes);
+}
+
+TEST_F(Startup, RunSettingsKeysAndMonochrome) {
+  MENU_MAKE();
+  h.term().set_colour(false);
+  ASSERT_EQ(start({"START"}).how, End::kReturned);
+  EXPECT_FALSE(G.VD);
+  EXPECT_EQ(G.HEADFORE, "N");
+  EXPECT_EQ(G.HEADBACK, "W");
+  EXPECT_EQ(G.BACKGROUND, "N");
+  EXPECT_TRUE(SET(Set::DELETED));
+  EXPECT_TRUE(SET(Set::WRAP));
+  EXPECT_FALSE(SET(Set::CONFIRM));
+  EXPECT_NE(SETKEY(K_F1), nullptr);
+  EXPECT_NE(SETKEY(127), nullptr);
+
+  // Ins toggles insert mode only while a cursor is visible.
+  SETCURSOR(SC_NONE);
+  run_setkey(K_INS);
+  EXPECT_FALSE(SET(Set::INSERT));
+  EXPECT_EQ(SETCURSOR(), SC_NONE);
+  SETCURSOR(SC_NORMAL);
+  run_setkey(K_INS);
+  EXPECT_TRUE(SET(Set::INSERT));
+  EXPECT_EQ(SETCURSOR(), SC_INSERT);
+  run_setkey(K_INS);
+  EXPECT_FALSE(SET(Set::INSERT));
+  EXPECT_EQ(SETCURSOR(), SC_NORMAL);
+}
+
+}  // namespace
+}  // namespace bx
