@@ -1,5 +1,7 @@
 #include "core/batchfiles.h"
 
+#include "platform/batch_line.h"
+
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "native/mouse.h"
@@ -13,17 +15,11 @@
 
 namespace bx {
 
-std::string BAT_ARG(std::string_view text) {
-  std::string out = STRTRAN(text, "%", "%%");
-  if (out.find_first_of(" \"") != std::string::npos) out = "\"" + out + "\"";
-  return out;
-}
-
 void WRITEMEN() {
   Proc p("WRITEMEN");
   std::string text = "ECHO OFF\r\n";
   text += GET_DR() + ":\r\n";
-  text += "CD " + BAT_ARG("\\" + CURDIR()) + "\r\n";
+  text += "CD " + dos::batch_word("\\" + CURDIR()) + "\r\n";
   text += "BRAXOLIN //E0 //BC START %1 %2\r\n";
   text += "BX_RUN\r\n";
   if (!MEMOWRIT(MENU_BAT, text)) BOXER("Unable to execute!");

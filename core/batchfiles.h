@@ -16,10 +16,6 @@ inline constexpr const char* BX_RUN_START = "CLS\r\nECHO Type MENU to activate B
 // Writes C:\MENU.BAT for the current drive and folder; when it cannot be
 // written, the waiting box "Unable to execute!".
 void WRITEMEN();
-// A path or name as a batch line must hold it: "%" doubled (so that a
-// name cannot pull in batch arguments), in double quotes when it holds a
-// blank or a quote.
-std::string BAT_ARG(std::string_view text);
 // Ends the run in order: mouse off, screen cleared in W/N, cursor home,
 // tables closed, program ended.
 [[noreturn]] void ALL_QUIT();
