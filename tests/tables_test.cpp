@@ -12,7 +12,7 @@
 #include "runtime/strings.h"
 #include "runtime/tables.h"
 #include "tests/harness.h"
-#include "tests/host_helpers.h"
+#include "tests/full_disk.h"
 
 namespace bx {
 namespace {
