@@ -42,7 +42,10 @@ class Tables : public ::testing::Test {
   // Names of the visible rows from the top, in the current order.
   static std::string walk() {
     std::string out;
-    for (DBGOTOP(); !DBEOF(); DBSKIP()) out += (out.empty() ? "" : ",") + TRIM(FIELDGET("NAME"));
+    for (DBGOTOP(); !DBEOF(); DBSKIP()) {
+      out += out.empty() ? "" : ",";
+      out += TRIM(FIELDGET("NAME"));
+    }
     return out;
   }
 
@@ -50,7 +53,8 @@ class Tables : public ::testing::Test {
   static std::string walk_back() {
     std::string out;
     for (DBGOBOTTOM(); !DBBOF(); DBSKIP(-1)) {
-      out += (out.empty() ? "" : ",") + TRIM(FIELDGET("NAME"));
+      out += out.empty() ? "" : ",";
+      out += TRIM(FIELDGET("NAME"));
       if (RECNO() > LASTREC()) break;
     }
     return out;
@@ -342,7 +346,7 @@ TEST_F(Tables, LocateInIndexOrderFindsWhatTheWalkFinds) {
   for (int i = 0; i < n; ++i) {
     DBAPPEND();
     // Names run against record order; every seventh row is marked deleted.
-    FIELDPUT("NAME", "N" + STR(100000 - (i * 37) % n));
+    FIELDPUT("NAME", std::string("N").append(STR(100000 - (i * 37) % n)));
     FIELDPUT("CITY", i % 5 == 0 ? "Rome" : "Oslo");
     if (i % 7 == 0) DBDELETE();
   }
