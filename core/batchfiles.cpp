@@ -18,8 +18,13 @@ namespace bx {
 void WRITEMEN() {
   Proc p("WRITEMEN");
   std::string text = "ECHO OFF\r\n";
-  text += GET_DR() + ":\r\n";
-  text += "CD " + dos::batch_word("\\" + CURDIR()) + "\r\n";
+  text += GET_DR();
+  text += ":\r\n";
+  std::string dir = "\\";
+  dir += CURDIR();
+  text += "CD ";
+  text += dos::batch_word(dir);
+  text += "\r\n";
   text += "BRAXOLIN //E0 //BC START %1 %2\r\n";
   text += "BX_RUN\r\n";
   if (!MEMOWRIT(MENU_BAT, text)) BOXER("Unable to execute!");

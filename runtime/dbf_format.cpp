@@ -183,7 +183,9 @@ std::string encode(const Field& f, std::string_view value) {
       std::string t = UPPER(ALLTRIM(value));
       char c = t.empty() ? ' ' : t[0];
       if (c == '.' && t.size() > 1) c = t[1];
-      return std::string(1, std::strchr("TFYN?", c) && c ? c : ' ') + std::string(w - 1, ' ');
+      std::string out(w, ' ');
+      if (c && std::strchr("TFYN?", c)) out[0] = c;
+      return out;
     }
     case 'M': {
       std::string t = ALLTRIM(value);

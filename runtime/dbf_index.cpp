@@ -1,6 +1,7 @@
 #include "runtime/dbf_index.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "runtime/dbf_format.h"
 
@@ -19,6 +20,13 @@ int compare(const KeyView& kv, const char* a, uint32_t ra, const char* b, uint32
 // Eight key bytes from an offset as a number that sorts as they do (bytes
 // past the key count as 0).
 uint64_t chunk(const char* key, size_t len, size_t from) {
+  if (from + 8 <= len) {
+    uint64_t v;
+    std::memcpy(&v, key + from, 8);
+    // The first byte must be the most significant.
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+    return v;
+  }
   uint64_t p = 0;
   for (size_t i = from; i < from + 8; ++i)
     p = (p << 8) | (i < len ? static_cast<unsigned char>(key[i]) : 0u);

@@ -16,6 +16,12 @@ namespace {
 struct Areas {
   std::map<int, std::unique_ptr<dbf::WorkArea>> open;
   int current = 1;
+  // Every field read asks for the current area: the last answer is kept
+  // until the area changes or an area is opened or closed.
+  unsigned version = 0;
+  unsigned cached_version = ~0u;
+  int cached_for = 0;
+  dbf::WorkArea* cached = nullptr;
 };
 
 Areas& areas() {
@@ -25,8 +31,13 @@ Areas& areas() {
 
 dbf::WorkArea* current_area() {
   auto& a = areas();
-  auto it = a.open.find(a.current);
-  return it == a.open.end() ? nullptr : it->second.get();
+  if (a.cached_version != a.version || a.cached_for != a.current) {
+    auto it = a.open.find(a.current);
+    a.cached = it == a.open.end() ? nullptr : it->second.get();
+    a.cached_for = a.current;
+    a.cached_version = a.version;
+  }
+  return a.cached;
 }
 
 // A run-time error of the work-area services, which may be settled.
@@ -116,6 +127,7 @@ bool DBUSEAREA(bool new_area, std::string_view file, std::string_view alias, boo
   w->alias = UPPER(alias.empty() ? base_name(name) : alias);
   w->go_top();
   areas().open[areas().current] = std::move(w);
+  ++areas().version;
   return true;
 }
 
@@ -309,6 +321,7 @@ void DBCLOSEARE() {
   if (it == a.open.end()) return;
   std::unique_ptr<dbf::WorkArea> w = std::move(it->second);
   a.open.erase(it);
+  ++a.version;
   w->flush_index();
   w->table.close();
 }

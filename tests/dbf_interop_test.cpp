@@ -72,7 +72,10 @@ TEST_F(DbfInterop, EngineTableReadsBackInDbfread) {
   std::string want = "NAME:C30|ST:C2|NOTES:C30\n";
   for (const auto& r : rows) {
     std::string line;
-    for (size_t i = 0; i < r.size(); ++i) line += (i ? "|" : "") + cp437_to_utf8(TRIM(r[i]));
+    for (size_t i = 0; i < r.size(); ++i) {
+      line += i ? "|" : "";
+      line += cp437_to_utf8(TRIM(r[i]));
+    }
     want += line + "\n";
   }
   want += "deleted 1\n";

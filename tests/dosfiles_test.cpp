@@ -13,8 +13,9 @@
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/tables.h"
+#include "tests/full_disk.h"
 #include "tests/harness.h"
-#include "tests/host_helpers.h"
+#include "tests/pty.h"
 
 namespace bx {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using test::FullDisk;
-using test::ScopedEnv;
 
 void set_time(const fs::path& p, int year, int mon, int day, int h, int m, int s) {
   struct tm t {};
@@ -216,10 +216,10 @@ TEST_F(DosFiles, PrinterDevice) {
   for (const char* f : {"bin/lp", "bin/lpstat", "bin/nolpstat"})
     ::chmod(drive.host(f).c_str(), 0755);
   std::string printed = drive.host("printed.out").string();
-  ScopedEnv out("PRINTED", printed.c_str());
+  test::EnvVar out("PRINTED", printed.c_str());
 
   {
-    ScopedEnv prn("BRAXOLIN_PRN", drive.host("prn.out").c_str());
+    test::EnvVar prn("BRAXOLIN_PRN", drive.host("prn.out").c_str());
     EXPECT_TRUE(ISPRINTER());
     EXPECT_TRUE(__COPYFILE("DOC.TXT", "PRN"));
     EXPECT_TRUE(__COPYFILE("DOC.TXT", "prn"));
@@ -227,15 +227,15 @@ TEST_F(DosFiles, PrinterDevice) {
   }
   {
     std::string cmd = "|" + drive.host("bin/lp").string() + " -d office";
-    ScopedEnv prn("BRAXOLIN_PRN", cmd.c_str());
+    test::EnvVar prn("BRAXOLIN_PRN", cmd.c_str());
     EXPECT_TRUE(ISPRINTER());
     EXPECT_TRUE(__COPYFILE("DOC.TXT", "LPT1"));
     EXPECT_EQ(drive.read("printed.out"), "page one\f");
   }
   {
     // Unset: lp when the host names a default printer.
-    ScopedEnv prn("BRAXOLIN_PRN", nullptr);
-    ScopedEnv path("PATH", drive.host("bin").c_str());
+    test::EnvVar prn("BRAXOLIN_PRN", nullptr);
+    test::EnvVar path("PATH", drive.host("bin").c_str());
     EXPECT_TRUE(ISPRINTER());
     EXPECT_TRUE(__COPYFILE("DOC.TXT", "PRN"));
     EXPECT_EQ(drive.read("printed.out"), "page one\fpage one\f");
@@ -246,7 +246,7 @@ TEST_F(DosFiles, PrinterDevice) {
     EXPECT_EQ(e.record().oscode, 21);
   }
   {
-    ScopedEnv prn("BRAXOLIN_PRN", "|no-such-printer-command");
+    test::EnvVar prn("BRAXOLIN_PRN", "|no-such-printer-command");
     EXPECT_FALSE(ISPRINTER());
   }
 }

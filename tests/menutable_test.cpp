@@ -23,7 +23,10 @@ class MenuTable : public ::testing::Test {
   static std::string buttons(const std::string& key) {
     SET_MENU(key);
     std::string out;
-    for (; !DBEOF(); DBSKIP()) out += (out.empty() ? "" : ",") + TRIM(FIELDGET("SHORT"));
+    for (; !DBEOF(); DBSKIP()) {
+      out += out.empty() ? "" : ",";
+      out += TRIM(FIELDGET("SHORT"));
+    }
     return out;
   }
 
@@ -63,8 +66,10 @@ TEST_F(MenuTable, NewTableHoldsExactlyTheDefaultRows) {
   for (long r = 1; r <= 19; ++r) {
     DBGOTO(r);
     std::string row;
-    for (const char* f : {"MENU", "SHORT", "EXEC", "CLINE", "LONG", "P"})
-      row += (row.empty() ? "" : "|") + TRIM(FIELDGET(f));
+    for (const char* f : {"MENU", "SHORT", "EXEC", "CLINE", "LONG", "P"}) {
+      row += row.empty() ? "" : "|";
+      row += TRIM(FIELDGET(f));
+    }
     EXPECT_EQ(row, want[r - 1]) << "row " << r;
     EXPECT_EQ(FIELDGET("PASS"), std::string(8, ' '));
     EXPECT_FALSE(DELETED());

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "desk/errorsys.h"
 #include "platform/hostfile.h"
 #include "runtime/dbf_format.h"
 #include "runtime/error.h"
 #include "runtime/set.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
+#include "tests/full_disk.h"
 #include "tests/harness.h"
-#include "tests/host_helpers.h"
 
 namespace bx {
 namespace {
@@ -41,7 +42,10 @@ class Tables : public ::testing::Test {
   // Names of the visible rows from the top, in the current order.
   static std::string walk() {
     std::string out;
-    for (DBGOTOP(); !DBEOF(); DBSKIP()) out += (out.empty() ? "" : ",") + TRIM(FIELDGET("NAME"));
+    for (DBGOTOP(); !DBEOF(); DBSKIP()) {
+      out += out.empty() ? "" : ",";
+      out += TRIM(FIELDGET("NAME"));
+    }
     return out;
   }
 
@@ -49,7 +53,8 @@ class Tables : public ::testing::Test {
   static std::string walk_back() {
     std::string out;
     for (DBGOBOTTOM(); !DBBOF(); DBSKIP(-1)) {
-      out += (out.empty() ? "" : ",") + TRIM(FIELDGET("NAME"));
+      out += out.empty() ? "" : ",";
+      out += TRIM(FIELDGET("NAME"));
       if (RECNO() > LASTREC()) break;
     }
     return out;
@@ -341,7 +346,7 @@ TEST_F(Tables, LocateInIndexOrderFindsWhatTheWalkFinds) {
   for (int i = 0; i < n; ++i) {
     DBAPPEND();
     // Names run against record order; every seventh row is marked deleted.
-    FIELDPUT("NAME", "N" + STR(100000 - (i * 37) % n));
+    FIELDPUT("NAME", std::string("N").append(STR(100000 - (i * 37) % n)));
     FIELDPUT("CITY", i % 5 == 0 ? "Rome" : "Oslo");
     if (i % 7 == 0) DBDELETE();
   }
@@ -392,12 +397,9 @@ TEST_F(Tables, SecondExclusiveOpenerGetsSharingViolation) {
     EXPECT_EQ(e.record().oscode, 32);
     EXPECT_TRUE(e.record().can_default);
   }
-  // A handler that settles it (as the error handler does) makes the open
-  // give false with the network error flag.
-  ERRORBLOCK([](const ErrorRecord& r) {
-    if (r.gencode == EG_OPEN && r.oscode == 32 && r.can_default) NETERR(true);
-    return ErrorAnswer{0};
-  });
+  // The error handler settles it: the open gives false with the network
+  // error flag.
+  ERRORSYS();
   EXPECT_FALSE(DBUSEAREA(false, "PEOPLE", {}, true));
   EXPECT_TRUE(NETERR());
   EXPECT_FALSE(USED());
@@ -412,10 +414,7 @@ TEST_F(Tables, SecondExclusiveOpenerGetsSharingViolation) {
 TEST_F(Tables, SharedUseWritesOnlyAloneAndSeesChangesMadeElsewhere) {
   people({});
   DBCLOSEALL();
-  ERRORBLOCK([](const ErrorRecord& r) {
-    if (r.can_default && (r.gencode == EG_APPENDLOCK || r.oscode == 32)) NETERR(true);
-    return ErrorAnswer{0};
-  });
+  ERRORSYS();  // settles the sharing violation and the append lock error
   ASSERT_TRUE(DBUSEAREA(true, "PEOPLE", "A", true));
   ASSERT_TRUE(DBUSEAREA(true, "PEOPLE", "B", true));
   EXPECT_FALSE(DBUSEAREA(true, "PEOPLE", "C"));  // exclusive while shared openers are there
@@ -433,7 +432,9 @@ TEST_F(Tables, SharedUseWritesOnlyAloneAndSeesChangesMadeElsewhere) {
   DBSELECTAR(0);
   ASSERT_TRUE(DBUSEAREA(false, "PEOPLE", "B", true, true));  // read-only
   EXPECT_EQ(walk(), "Ann");
-  FIELDPUT("NAME", "Bob");  // refused: opened read-only
+  ERRORBLOCK([](const ErrorRecord& r) -> ErrorAnswer { throw RtError(r); });
+  DBGOTOP();
+  EXPECT_THROW(FIELDPUT("NAME", "Bob"), RtError);  // opened read-only
   DBSELECTAR("A");
   EXPECT_EQ(walk(), "Ann");
   DBCLOSEARE();
