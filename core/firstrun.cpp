@@ -39,8 +39,9 @@ void FIRST_RUN() {
   G.H = 0;
   if (said_yes()) add_menu_line();
 
-  // A tutorial installed as a host program has no extension.
-  if (FILE("BXDEMO.EXE") || FILE("BXDEMO")) {
+  // The tutorial is offered wherever its program can be started from: the
+  // current directory, or installed along PATH as bxdemo.
+  if (PROGRAM_FOUND("BXDEMO.EXE")) {
     G.H = 907;
     BOXER(std::vector<std::string>{"Do you wish to view the ", "tutorial Slide Show? Y/N"});
     G.H = 0;

@@ -51,3 +51,11 @@ int OVERLAP(std::string_view cmdline, int, bool) {
 }
 
 }  // namespace bx
+
+namespace bx {
+
+bool PROGRAM_FOUND(std::string_view name) {
+  return dos::find_command(dos::trim(name)).has_value();
+}
+
+}  // namespace bx

@@ -14,3 +14,11 @@ namespace bx {
 int OVERLAP(std::string_view cmdline = {}, int memory = 600, bool option = true);
 
 }  // namespace bx
+
+namespace bx {
+
+// Whether the program a command line names can be found the way OVERLAP
+// finds it (the current directory, then PATH; DOS extensions optional).
+bool PROGRAM_FOUND(std::string_view name);
+
+}  // namespace bx
