@@ -1,0 +1,183 @@
+#include "files/filelist.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/shared.h"
+#include "native/mouse.h"
+#include "runtime/color.h"
+#include "runtime/cp437.h"
+#include "runtime/keys.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+
+namespace bx {
+namespace {
+
+constexpr int kNameWidth = 12;
+constexpr int kSizeWidth = 9;
+
+bool is_dot_name(const std::string& name) {
+  return name == "." || name == "..";
+}
+
+int compare_nocase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int x = std::tolower(static_cast<unsigned char>(a[i]));
+    int y = std::tolower(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// Folders and files in the order a user reads them: "." and ".." first,
+// then by name without regard to case (the host's names are mixed case,
+// where DOS names were all upper case).
+bool name_before(const DirEntry& a, const DirEntry& b) {
+  bool da = is_dot_name(a.name), db = is_dot_name(b.name);
+  if (da != db) return da;
+  if (da) return a.name.size() < b.name.size();
+  int c = compare_nocase(a.name, b.name);
+  return c != 0 ? c < 0 : a.name < b.name;
+}
+
+// A size in its 9 columns; from a thousand million bytes on, in kilobytes.
+std::string size_text(int64_t size) {
+  if (size <= 999'999'999) return STR(size, kSizeWidth);
+  return STR((size + 1023) / 1024, kSizeWidth - 1) + "K";
+}
+
+std::string folder_line(const DirEntry& e) {
+  return PADR(shown_name(e.name, kNameWidth), kNameWidth) + " " + PADR("< DIRECTORY >", 27);
+}
+
+std::string file_line(const DirEntry& e, bool attributes) {
+  std::string line = PADR(shown_name(e.name, kNameWidth), kNameWidth);
+  line += ' ';
+  line += size_text(e.size);
+  line += ' ';
+  line += e.date;
+  line += ' ';
+  line += e.time;
+  if (attributes) {
+    line += ' ';
+    line += e.attr;
+  }
+  return line;
+}
+
+}  // namespace
+
+int drive_count() {
+  char last = G.LASTDRIVE.empty()
+                  ? 'C'
+                  : static_cast<char>(std::toupper(static_cast<unsigned char>(G.LASTDRIVE[0])));
+  if (last < 'A' || last > 'Z') last = 'C';
+  return last - 'A' + 1;
+}
+
+FileList list_folder(std::string_view path, bool hidden_files, bool attributes) {
+  FileList list;
+  list.drives = drive_count();
+  // One listing serves both halves: folders that are not hidden, then the
+  // files (hidden ones too when asked for).
+  std::vector<DirEntry> all = DIRECTORY(std::string(path) + "*.*", hidden_files ? "HSD" : "D");
+  std::sort(all.begin(), all.end(), name_before);
+  std::vector<DirEntry> files;
+  for (DirEntry& e : all) {
+    bool folder = e.attr.find('D') != std::string::npos;
+    if (!folder)
+      files.push_back(std::move(e));
+    else if (e.attr.find('H') == std::string::npos)
+      list.entries.push_back(std::move(e));
+  }
+  list.folders = static_cast<int>(list.entries.size());
+  list.lines.reserve(static_cast<size_t>(list.drives) + list.entries.size() + files.size());
+  for (int d = 0; d < list.drives; ++d)
+    list.lines.push_back(PADR("Drive " + std::string(1, static_cast<char>('A' + d)) + ":", 38));
+  for (const DirEntry& e : list.entries) list.lines.push_back(folder_line(e));
+  for (DirEntry& e : files) {
+    list.lines.push_back(file_line(e, attributes));
+    ++list.files;
+    list.bytes += e.size;
+    list.entries.push_back(std::move(e));
+  }
+  return list;
+}
+
+StartLine start_line(const FileList& list, std::string_view path, int rows) {
+  StartLine s;
+  if (!list.entries.empty()) {
+    s.line = list.drives + 1;
+  } else {
+    int own = path.empty() ? 0 : std::toupper(static_cast<unsigned char>(path[0])) - 'A' + 1;
+    s.line = own >= 1 && own <= list.drives ? own : list.drives;
+  }
+  s.line = std::max(1, s.line);
+  // The drive lines stand above the start line as far as the window has room.
+  s.row = std::min(s.line - 1, rows - 1);
+  return s;
+}
+
+bool is_drive_line(const FileList& list, int n) {
+  return n >= 1 && n <= list.drives;
+}
+
+bool is_folder_line(const FileList& list, int n) {
+  return n > list.drives && n <= list.drives + list.folders;
+}
+
+const DirEntry& entry_of(const FileList& list, int n) {
+  return list.entries[static_cast<size_t>(n - list.drives - 1)];
+}
+
+std::string root_path(char drive) {
+  return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(drive)))) + ":\\";
+}
+
+std::string drive_path(char drive) {
+  std::string path = root_path(drive);
+  std::string dir = CURDIR(std::string(1, drive));
+  if (!dir.empty()) path += dir + "\\";
+  return path;
+}
+
+std::string folder_path(std::string_view path, std::string_view name) {
+  std::string root = root_path(path.empty() ? 'C' : path[0]);
+  if (name == ".") return root;
+  if (name == "..") {
+    if (path.size() <= root.size()) return root;
+    size_t cut = path.find_last_of('\\', path.size() - 2);
+    return std::string(path.substr(0, cut + 1));
+  }
+  return std::string(path) + std::string(name) + "\\";
+}
+
+std::string shown_name(std::string_view name, int width) {
+  std::string s = utf8_to_cp437(name);
+  if (static_cast<int>(s.size()) > width && width > 0) {
+    s.resize(static_cast<size_t>(width - 1));
+    s += '~';
+  }
+  return s;
+}
+
+std::string shown_path(std::string_view path, int width) {
+  std::string s = utf8_to_cp437(path);
+  if (static_cast<int>(s.size()) > width && width > 3)
+    s = "..." + s.substr(s.size() - static_cast<size_t>(width - 3));
+  return s;
+}
+
+void list_hot_spots(int top, int left, int width, int rows, int lines, int arrow_col) {
+  if (!G.MOUSE) return;
+  for (int k = 1; k <= std::min(rows, lines); ++k) KEYS((top + k - 1) * 80 + left, width, 200 + k);
+  uint8_t attr = color_pair_attr(G.BRFORELO + "/" + G.BRBACKLO);
+  put_text(top, arrow_col, CHR(24), attr);
+  put_text(top + rows - 1, arrow_col, CHR(25), attr);
+  KEYS(top * 80 + arrow_col, 1, K_PGUP);
+  KEYS((top + rows - 1) * 80 + arrow_col, 1, K_PGDN);
+}
+
+}  // namespace bx

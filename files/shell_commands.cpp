@@ -1,0 +1,197 @@
+#include "files/shell_commands.h"
+
+#include <algorithm>
+
+#include "core/dialogs.h"
+#include "core/shared.h"
+#include "files/filelist.h"
+#include "native/putkey.h"
+#include "platform/command.h"
+#include "platform/drives.h"
+#include "platform/fileinfo.h"
+#include "platform/viewer.h"
+#include "runtime/cp437.h"
+#include "runtime/files.h"
+#include "runtime/forms.h"
+#include "runtime/keyboard.h"
+#include "runtime/memoedit.h"
+#include "runtime/process.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+
+namespace bx::shell {
+namespace {
+
+bool have_file(const std::string& file) {
+  if (file.empty()) message("No file selected!", 102);
+  return !file.empty();
+}
+
+bool answered_yes() {
+  return LASTKEY() == 'Y' || LASTKEY() == 'y';
+}
+
+std::string name_of(const std::string& file) {
+  return file.substr(file.rfind('\\') + 1);
+}
+
+std::string folder_of(const std::string& file) {
+  return file.substr(0, file.rfind('\\') + 1);
+}
+
+// An external program on a file, while the menu system stays loaded.
+void run_on(const std::string& program, const std::string& file) {
+  OVERLAP(ALLTRIM(program) + " " + dos::quote_arg(file), 600, true);
+}
+
+// A field's text padded to its usual width, or to its own length when
+// that is longer, so that no host name is cut.
+std::string padded(const std::string& text, int width) {
+  return PADR(text, std::max(width, static_cast<int>(text.size())));
+}
+
+// A copy goes into a folder: a path with a "." is a file name typed in the
+// wrong field, unless it names a folder that exists ("C:\MY.DOCS\").
+bool copy_path_ok(const std::string& path) {
+  std::string p = ALLTRIM(path);
+  return p.find('.') == std::string::npos || dos::is_folder(p);
+}
+
+}  // namespace
+
+void message(const std::string& text, int help) {
+  G.H = help;
+  BOXER(text);
+  G.H = 0;
+}
+
+void message(const std::vector<std::string>& lines, int help) {
+  G.H = help;
+  BOXER(lines);
+  G.H = 0;
+}
+
+void erase_file(const std::string& file) {
+  if (!have_file(file)) return;
+  message({"Are you sure you wish to delete", "file " + shown_name(name_of(file), 40) + "? Y/N"},
+          105);
+  if (answered_yes()) FERASE(file);
+}
+
+void view_file(const std::string& file) {
+  if (!have_file(file)) return;
+  if (EMPTY(G.TXTVIEW)) {
+    if (FT_DFSETUP(file, 4, 0, 24, 79, 1, 15, 14, "Qq", false, 1, 128, 4096) != 0) {
+      message("Unable to open file!", 0);
+      return;
+    }
+    FT_DISPFIL();
+    FT_DFCLOSE();
+    return;
+  }
+  std::string ending = UPPER(RIGHT(file, 4));
+  std::string viewer = G.TXTVIEW;
+  if (ending == ".GIF" || ending == ".PCX")
+    viewer = G.GIFVIEW;
+  else if (ending == ".ZIP" || ending == ".ARJ" || ending == ".LZH")
+    viewer = G.ZIPVIEW;
+  // No viewer of its own for pictures or archives: the text viewer has a go.
+  if (EMPTY(viewer)) viewer = G.TXTVIEW;
+  run_on(viewer, file);
+}
+
+void edit_file(const std::string& selected) {
+  std::string file = selected;
+  if (file.empty()) {
+    std::string name = SPACE(128);
+    BOXER(std::vector<std::string>{"Enter file name to edit/create: ", " "}, {}, {}, false);
+    GETLIST.clear();
+    __GET(13, 24, name, "STEMP", "@!@S32");
+    SETCURSOR(SC_NORMAL);
+    G.H = 107;
+    READMODAL(GETLIST);
+    GETLIST.clear();
+    G.H = 0;
+    SETCURSOR(SC_NONE);
+    // A bare name is a file in the current directory.
+    if (!EMPTY(name)) file = dos::full_path(ALLTRIM(name));
+  }
+  if (file.empty()) return;
+  if (!EMPTY(G.TXTED)) {
+    run_on(G.TXTED, file);
+    return;
+  }
+  std::string text = MEMOREAD(file);
+  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(CHR(K_CTRL_W)); });
+  for (;;) {
+    SETCURSOR(SC_NORMAL);
+    G.H = 108;
+    text = MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
+    G.H = 0;
+    SETCURSOR(SC_NONE);
+    if (LASTKEY() == K_ESC) {
+      message("Changes discarded!", 0);
+      break;
+    }
+    if (MEMOWRIT(file, text)) break;
+    // A full disk or a read-only file: the text goes back into the editor
+    // rather than being lost; Esc there gives it up.
+    message("Unable to save file!", 0);
+  }
+  SETKEY(K_F10, old_f10);
+}
+
+void copy_file(const std::string& file, bool move) {
+  if (!have_file(file)) return;
+  std::string verb = move ? "move" : "copy";
+  std::string path = padded(folder_of(file), 128);
+  std::string name = padded(name_of(file), 128);
+  BOXER(std::vector<std::string>{"Enter path name to " + verb + " to: ", " ",
+                                 "Enter file name to " + verb + " to: ", " "},
+        {}, {}, false);
+  GETLIST.clear();
+  __GET(12, 26, path, "STEMP", "@!@S28", {}, [&] { return copy_path_ok(path); });
+  // Host names are longer than DOS's 8.3: the name scrolls in its 13 columns.
+  __GET(14, 26, name, "STEMP2", "@!@K@S13", {}, [&] { return !EMPTY(name); });
+  SETCURSOR(SC_NORMAL);
+  FT_PUTKEY(K_END);
+  G.H = 109;
+  ReadResult r = READMODAL(GETLIST);
+  GETLIST.clear();
+  G.H = 0;
+  SETCURSOR(SC_NONE);
+  if (!r.accepted) return;
+
+  std::string target = ALLTRIM(path);
+  if (target.empty() || target.back() != '\\') target += '\\';
+  target += ALLTRIM(name);
+  if (target == file || dos::same_file(file, target)) {
+    message("You cannot copy or move a file to itself!", 0);
+    return;
+  }
+  if (FILE(target)) {
+    message(
+        {"File " + shown_path(target, 45) + " already exists!", "Do you wish to overwrite? Y/N"},
+        0);
+    if (!answered_yes()) return;
+  }
+  // A failed copy has gone to the error handler; the source stays.
+  if (__COPYFILE(file, target) && move) FERASE(file);
+}
+
+void print_file(const std::string& file) {
+  if (!have_file(file)) return;
+  if (!ISPRINTER()) {
+    message("Printer is not responding!", 110);
+    return;
+  }
+  BOXER("Printing file " + RIGHT(utf8_to_cp437(file), 20), {}, {}, false);
+  __COPYFILE(file, "PRN");
+}
+
+void new_directory() {
+  // The browser reads it as its first key and opens its new-folder entry.
+  FT_PUTKEY(K_ALT_N);
+}
+
+}  // namespace bx::shell

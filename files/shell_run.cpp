@@ -1,0 +1,75 @@
+// Run File and DOS Command: the program runs after this run has ended, from
+// BX_RUN.BAT, which then starts the menu system again at the file handler.
+#include "core/batchfiles.h"
+#include "core/dialogs.h"
+#include "core/shared.h"
+#include "files/filelist.h"
+#include "files/shell_commands.h"
+#include "files/tree.h"
+#include "native/sysinfo.h"
+#include "platform/batch_line.h"
+#include "platform/fileinfo.h"
+#include "runtime/files.h"
+#include "runtime/forms.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+
+namespace bx::shell {
+namespace {
+
+constexpr const char* kReturnCategory = "INTERNAL^02";
+
+// Writes BX_RUN.BAT to run a command in a folder ("C:\DOS\") and come
+// back, then ends the run. When the batch file cannot be written nothing
+// would run: the user is told and stays in the file handler.
+void hand_over(const std::string& folder, const std::string& command) {
+  std::string dir = folder.substr(2);
+  if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+  std::string text = folder.substr(0, 2) + "\r\n";
+  text += "CD " + dos::batch_word(dir) + "\r\n";
+  text += "CALL " + command + "\r\n";
+  text += GET_DR() + ":\r\n";
+  text += std::string("MENU ") + kReturnCategory + " " + std::to_string(G.CHOICE) + "\r\n";
+  if (!MEMOWRIT(BX_RUN_BAT, text)) {
+    message("Unable to execute!", 0);
+    return;
+  }
+  WRITEMEN();
+  ALL_QUIT();
+}
+
+}  // namespace
+
+void run_file(const std::string& file) {
+  if (file.empty()) {
+    message("No program selected!", 102);
+    return;
+  }
+  if (!dos::is_program(file)) {
+    message("Not an executable program!", 103);
+    return;
+  }
+  size_t cut = file.rfind('\\');
+  hand_over(file.substr(0, cut + 1), dos::batch_word(file.substr(cut + 1)));
+}
+
+void dos_command() {
+  std::string command = SPACE(128);
+  std::string& folder = OOPS_DIR();
+  if (folder.empty()) folder = root_path(GET_DR()[0]);
+  BOXER(std::vector<std::string>{"Enter DOS command line:                ", " "}, {}, {}, false);
+  GETLIST.clear();
+  __GET(13, 19, command, "STEMP", "@S40");
+  SETCURSOR(SC_NORMAL);
+  G.H = 104;
+  ReadResult r = READMODAL(GETLIST);
+  GETLIST.clear();
+  G.H = 0;
+  SETCURSOR(SC_NONE);
+  command = ALLTRIM(command);
+  // The command line is the user's own: it goes into the batch file as typed.
+  if (r.accepted && !command.empty()) hand_over(folder, command);
+}
+
+}  // namespace bx::shell

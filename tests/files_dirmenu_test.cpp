@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "files/dirmenu.h"
+#include "runtime/forms.h"
+#include "runtime/keyboard.h"
+#include "tests/files_test_util.h"
+
+namespace bx {
+namespace {
+
+class Picker : public ::testing::Test, public test::FilesFixture {
+ public:
+  // A form with one path field that opens the picker when the cursor
+  // enters it blank, as the entry editor's "Path/Filename" field does; the
+  // field's text when the form ends.
+  std::string fill_path_field() {
+    std::string path = SPACE(128);
+    h.run([&] {
+      GETLIST.clear();
+      __GET(14, 25, path, "PATH", "@S30", {}, {}, [&] { return EMPTY(path) ? DIRMENU() : true; });
+      READMODAL(GETLIST);
+      GETLIST.clear();
+    });
+    return TRIM(path);
+  }
+};
+
+TEST_F(Picker, TypesExactlyTheChosenPathIntoTheField) {
+  drive.write("DOS/EDIT.COM", "");
+  drive.write("DOS/.hidden", "");
+  drive.write("README.TXT", "");
+  h.keys({K_ENTER});  // into DOS
+  h.then([&] {
+    EXPECT_EQ(TRIM(h.at(7, 20, 40)), "C:\\DOS\\");
+    // No hidden files and no attribute column here.
+    std::vector<std::string> rows = picker_rows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[5].substr(0, 22), "EDIT.COM             0");
+    EXPECT_EQ(rows[5].size(), 40u);
+  });
+  h.keys({K_END, K_ENTER, K_ENTER});  // EDIT.COM, then the form ends
+  EXPECT_EQ(fill_path_field(), "C:\\DOS\\EDIT.COM");
+}
+
+TEST_F(Picker, EscLeavesTheFieldBlankAndTheCursorInIt) {
+  h.key(K_ESC);
+  h.then([&] {
+    EXPECT_EQ(h.term().cursor().row, 14);
+    EXPECT_EQ(h.term().cursor().col, 25);
+  });
+  h.key(K_ENTER);
+  EXPECT_EQ(fill_path_field(), "");
+}
+
+TEST_F(Picker, EveryOpeningStartsAtTheRootOfTheCurrentDrive) {
+  drive.write("DOS/a.txt", "");
+  h.keys({K_ENTER, K_ESC});
+  h.run([] { DIRMENU(); });
+  h.then([&] { EXPECT_EQ(TRIM(h.at(7, 20, 40)), "C:\\"); });
+  h.key(K_ESC);
+  h.run([] { DIRMENU(); });
+}
+
+TEST_F(Picker, HostNameArrivesWhole) {
+  const std::string name = "Jahresbericht f\xC3\xBCr 2024.txt";
+  drive.write(name, "");
+  h.keys({K_ENTER, K_ENTER});
+  EXPECT_EQ(fill_path_field(), "C:\\" + name);
+}
+
+}  // namespace
+}  // namespace bx

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "files/shell.h"
+#include "runtime/error.h"
+#include "runtime/keyboard.h"
+#include "tests/files_test_util.h"
+#include "tests/host_helpers.h"
+
+namespace bx {
+namespace {
+
+class FileHandler : public ::testing::Test, public test::FilesFixture {
+ public:
+  FileHandler() { G.CHOICE = 3; }
+  test::Harness::Outcome run() {
+    return h.run([] { SHELL(); });
+  }
+  // A check at the next wait that a text stands on a screen row.
+  void expect_on_row(int row, const std::string& text, int help = -1) {
+    h.then([=, this] {
+      EXPECT_NE(h.row(row).find(text), std::string::npos) << h.row(row);
+      if (help >= 0) {
+        EXPECT_EQ(G.H, help) << text;
+      }
+    });
+  }
+};
+
+// Browser lines on a fresh drive: A:, B:, C:, then the folders and files.
+constexpr int kFirstEntryLine = 4;
+
+TEST_F(FileHandler, EscInTheBrowserEndsAtOnce) {
+  h.key(K_ESC);
+  EXPECT_EQ(run().how, test::Harness::End::kReturned);
+}
+
+TEST(FileHandlerRun, RunFileOnlyOnPrograms) {
+  const std::string menu_bat =
+      "ECHO OFF\r\nC:\r\nCD \\\r\nBRAXOLIN //E0 //BC START %1 %2\r\nBX_RUN\r\n";
+  struct Case {
+    const char* pick;  // keys typed in the browser to reach the file
+    const char* message;
+    std::string bx_run;
+  } cases[] = {
+      {"R", "Not an executable program!", ""},
+      {"G", "", "C:\r\nCD \\\r\nCALL GAME.EXE\r\nC:\r\nMENU INTERNAL^02 3\r\n"},
+      {"T\rb", "", "C:\r\nCD \\TOOLS\r\nCALL build\r\nC:\r\nMENU INTERNAL^02 3\r\n"},
+      {"T\rr", "Not an executable program!", ""},
+  };
+  for (const Case& c : cases) {
+    test::FilesFixture f;
+    G.CHOICE = 3;
+    f.drive.write("README.TXT", "text");
+    f.drive.write("GAME.EXE", "");
+    f.executable("TOOLS/build", "true");
+    f.drive.write("TOOLS/readme", "");
+    f.h.type(c.pick).key(K_ENTER);  // the file, then "Run File"
+    f.h.key(K_ENTER);
+    std::string shown;
+    int help = 0;
+    if (*c.message) {
+      f.h.then([&] {
+        shown = f.h.row(12);
+        help = G.H;
+      });
+      f.h.key(' ');
+    }
+    auto out = f.h.run([] { SHELL(); });
+    if (*c.message) {
+      EXPECT_NE(shown.find(c.message), std::string::npos) << c.pick << ": " << shown;
+      EXPECT_EQ(help, 103) << c.pick;
+      EXPECT_FALSE(f.drive.exists("BX_RUN.BAT"));
+    } else {
+      EXPECT_EQ(out.how, test::Harness::End::kExit) << c.pick;
+      EXPECT_EQ(f.drive.read("BX_RUN.BAT"), c.bx_run);
+      EXPECT_EQ(f.drive.read("MENU.BAT"), menu_bat);
+    }
+  }
+}
+
+TEST_F(FileHandler, CommandsThatNeedAFileSayNoFileSelected) {
+  G.DCLICK = "N";  // a hot letter chooses at once
+  h.key(K_TAB);    // leaves the browser without a file
+  expect_on_row(12, "No file selected");
+  for (char hot : {'R', 'E', 'V', 'C', 'M', 'P'}) {
+    h.key(hot);
+    expect_on_row(12, hot == 'R' ? "No program selected!" : "No file selected!", 102);
+    h.keys({' ', K_TAB});
+  }
+  h.key(K_ESC);
+  EXPECT_EQ(run().how, test::Harness::End::kReturned);
+}
+
+TEST_F(FileHandler, DosCommandBeforeAnyFileRunsInTheRoot) {
+  h.keys({K_TAB, 'D', K_ENTER});
+  expect_on_row(12, "Enter DOS command line:", 104);
+  h.type("dir /w").key(K_ENTER);
+  EXPECT_EQ(run().how, test::Harness::End::kExit);
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), "C:\r\nCD \\\r\nCALL dir /w\r\nC:\r\nMENU INTERNAL^02 3\r\n");
+}
+
+TEST_F(FileHandler, DosCommandRunsInTheFolderOfTheLastFile) {
+  drive.write("My Docs/a.txt", "");
+  h.keys({'M', K_ENTER, K_DOWN, K_DOWN, K_ENTER});  // into "My Docs", then a.txt
+  h.keys({'D', K_ENTER});
+  h.type("type a.txt").key(K_ENTER);
+  EXPECT_EQ(run().how, test::Harness::End::kExit);
+  EXPECT_EQ(drive.read("BX_RUN.BAT"),
+            "C:\r\nCD \"\\My Docs\"\r\nCALL type a.txt\r\nC:\r\nMENU INTERNAL^02 3\r\n");
+}
+
+TEST(FileHandlerErase, AltEGoesToEraseFileWhichAsksFirst) {
+  struct Case {
+    const char* dclick;
+    std::initializer_list<int> keys;  // after Alt-E on the file
+    bool erased;
+  } cases[] = {
+      {"N", {'y'}, true},
+      {"Y", {K_ENTER, 'Y'}, true},
+      {"N", {'n'}, false},
+  };
+  for (const Case& c : cases) {
+    test::FilesFixture f;
+    G.DCLICK = c.dclick;
+    f.drive.write("OLD.TXT", "");
+    f.h.key(K_ALT_E);
+    for (int k : c.keys) {
+      if (k == 'y' || k == 'Y' || k == 'n')
+        f.h.then([&] {
+          EXPECT_NE(f.h.row(12).find("Are you sure you wish to delete"), std::string::npos);
+          EXPECT_NE(f.h.row(13).find("file OLD.TXT? Y/N"), std::string::npos);
+          EXPECT_EQ(G.H, 105);
+        });
+      f.h.key(k);
+    }
+    f.h.key(K_ESC);
+    f.h.run([] { SHELL(); });
+    EXPECT_EQ(f.drive.exists("OLD.TXT"), !c.erased) << c.dclick;
+  }
+}
+
+TEST_F(FileHandler, BuiltInEditorCreatesAFileAndEscDiscards) {
+  drive.write("KEEP.TXT", "old text");
+  // No file picked: the editor asks for a name; F10 saves.
+  h.keys({K_TAB, 'F', K_ENTER});
+  expect_on_row(12, "Enter file name to edit/create:", 107);
+  h.type("new.txt").key(K_ENTER);
+  h.then([&] { EXPECT_EQ(G.H, 108); });
+  h.type("hello").key(K_F10);
+  // Then KEEP.TXT in the editor: Esc gives the changes up.
+  h.keys({'K', K_ENTER, 'F', K_ENTER});
+  h.type("more ").key(K_ESC);
+  expect_on_row(12, "Changes discarded!");
+  h.keys({' ', K_ESC});
+  run();
+  EXPECT_EQ(drive.read("NEW.TXT"), "hello");
+  EXPECT_EQ(drive.read("KEEP.TXT"), "old text");
+}
+
+TEST_F(FileHandler, EditorNameLeftEmptyDoesNothing) {
+  h.keys({K_TAB, 'F', K_ENTER, K_ENTER});
+  h.then([&] { EXPECT_EQ(G.H, 101); });  // back in the browser
+  h.key(K_ESC);
+  run();
+}
+
+TEST(FileHandlerCopy, CopyAndMove) {
+  struct Case {
+    const char* what;
+    const char* button;
+    const char* path;                   // typed behind the proposed "C:\"
+    std::initializer_list<int> answer;  // to the overwrite question
+    const char* message;
+    const char* in_bak;  // README.TXT in BAK afterwards ("" none)
+    bool source_kept;
+  } cases[] = {
+      {"to itself", "C", "", {}, "You cannot copy or move a file to itself!", "older", true},
+      {"to itself, other spelling", "M", "\b\b\bc:\\.\\", {}, "You cannot copy", "older", true},
+      {"over a file, no", "C", "BAK", {'n'}, "already exists!", "older", true},
+      {"over a file, yes", "C", "BAK", {'Y'}, "Do you wish to overwrite? Y/N", "new", true},
+      {"move over a file", "M", "BAK\\", {'y'}, "already exists!", "new", false},
+  };
+  for (const Case& c : cases) {
+    test::FilesFixture f;
+    f.drive.write("README.TXT", "new");
+    f.drive.write("BAK/README.TXT", "older");
+    f.h.keys({K_DOWN, K_ENTER});  // README.TXT below the BAK folder
+    f.h.type(c.button).key(K_ENTER);
+    f.h.then([&] { EXPECT_EQ(G.H, 109) << c.what; });
+    f.h.type(c.path).keys({K_ENTER, K_ENTER});
+    std::string shown;
+    f.h.then([&] { shown = f.h.row(11) + f.h.row(12) + f.h.row(13); });
+    for (int k : c.answer) f.h.key(k);
+    if (c.answer.size() == 0) f.h.key(' ');
+    f.h.key(K_ESC);
+    f.h.run([] { SHELL(); });
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
+    EXPECT_EQ(f.drive.read("BAK/README.TXT"), c.in_bak) << c.what;
+    EXPECT_EQ(f.drive.exists("README.TXT"), c.source_kept) << c.what;
+  }
+}
+
+TEST_F(FileHandler, CopyPathWithAFileNameIsRefusedUntilCorrected) {
+  drive.write("A.TXT", "a");
+  drive.write("MY.DIR/x", "");
+  h.keys({K_DOWN, K_ENTER, 'C', K_ENTER});
+  // Refused, the path stays in its field to be corrected.
+  h.type("A.TXT").key(K_ENTER);
+  h.type("\b\b\b\b\bMY.DIR").keys({K_ENTER, K_ENTER, K_ESC});
+  run();
+  EXPECT_EQ(drive.read("MY.DIR/A.TXT"), "a");
+}
+
+TEST_F(FileHandler, MoveWhoseCopyFailsKeepsTheSource) {
+  drive.write("A.TXT", "a");
+  std::vector<ErrorRecord> errors;
+  ErrorHandler old = ERRORBLOCK([&](const ErrorRecord& r) {
+    errors.push_back(r);
+    return ErrorAnswer{0};
+  });
+  h.keys({K_ENTER, 'M', K_ENTER});
+  h.type("NOWHERE").keys({K_ENTER, K_ENTER, K_ESC});
+  run();
+  ERRORBLOCK(old);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].gencode, EG_CREATE);
+  EXPECT_EQ(drive.read("A.TXT"), "a");
+}
+
+TEST_F(FileHandler, PrintFile) {
+  drive.write("A.TXT", "to paper");
+  {
+    test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("no/such/folder/prn").c_str());
+    h.keys({K_ENTER, 'P', K_ENTER});
+    expect_on_row(12, "Printer is not responding!", 110);
+    h.keys({' ', K_ESC});
+    run();
+    EXPECT_FALSE(drive.exists("no"));
+  }
+  test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("printer.out").c_str());
+  h.keys({K_ENTER, 'P', K_ENTER, K_ESC});
+  run();
+  EXPECT_EQ(drive.read("printer.out"), "to paper");
+}
+
+TEST_F(FileHandler, NewDirectoryOpensTheBrowsersEntry) {
+  h.keys({K_TAB, 'N', K_ENTER});
+  expect_on_row(12, "Enter new directory name:", 111);
+  h.type("work").keys({K_ENTER});
+  h.then([&] {
+    std::vector<std::string> rows = browser_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3], "WORK         < DIRECTORY >");
+  });
+  h.key(K_ESC);
+  run();
+  EXPECT_TRUE(drive.exists("WORK"));
+}
+
+TEST_F(FileHandler, ViewersByEnding) {
+  executable("show", "printf '%s|' \"$@\" >> shown.txt");
+  drive.write("my pic.gif", "GIF89a");
+  drive.write("notes.txt", "line one\nline two\n");
+  // The built-in viewer shows any file as text; "q" ends it.
+  h.keys({K_DOWN, K_ENTER, 'V', K_ENTER});
+  h.then([&] {
+    EXPECT_EQ(h.at(4, 0, 8), "line one");
+    EXPECT_EQ(h.attr(4, 0), 14);  // the current line in the bar colour
+    EXPECT_EQ(h.attr(5, 0), 15);
+  });
+  h.keys({'q', K_ESC});
+  run();
+  // With TXTVIEW set and no GIFVIEW, a picture goes to the text viewer.
+  G.TXTVIEW = "show";
+  h.keys({K_ENTER, 'V', K_ENTER, K_ESC});
+  run();
+  EXPECT_EQ(drive.read("shown.txt"), drive.host("my pic.gif").string() + "|");
+}
+
+}  // namespace
+}  // namespace bx

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <utime.h>
+
+#include <ctime>
+
+#include "files/tree.h"
+#include "native/mouse.h"
+#include "runtime/color.h"
+#include "runtime/keyboard.h"
+#include "tests/files_test_util.h"
+
+namespace bx {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class Browser : public ::testing::Test, public test::FilesFixture {
+ public:
+  // Runs the browser over the scripted keys; its result.
+  std::string visit() {
+    std::string picked = "(not returned)";
+    h.run([&] { picked = TREE(); });
+    return picked;
+  }
+  void stamp(const std::string& rel) const {
+    std::tm t{};
+    t.tm_year = 94;
+    t.tm_mon = 7;
+    t.tm_mday = 15;
+    t.tm_hour = 10;
+    t.tm_min = 30;
+    t.tm_isdst = -1;
+    utimbuf times{std::mktime(&t), std::mktime(&t)};
+    utime(drive.host(rel).c_str(), &times);
+  }
+};
+
+TEST_F(Browser, DriveLinesUpToTheLastDriveThenFoldersThenFiles) {
+  struct Case {
+    const char* lastdrive;
+    Rows drives;
+  } cases[] = {
+      {"C", {"Drive A:", "Drive B:", "Drive C:"}},
+      {"E", {"Drive A:", "Drive B:", "Drive C:", "Drive D:", "Drive E:"}},
+  };
+  drive.write("readme.txt", "twelve bytes");
+  stamp("readme.txt");
+  drive.write("DOS/EDIT.COM", "");
+  for (const Case& c : cases) {
+    tree_path().clear();
+    G.LASTDRIVE = c.lastdrive;
+    h.then([&] {
+      Rows want = c.drives;
+      want.push_back("DOS          < DIRECTORY >");
+      want.push_back("readme.txt          12 08/15/94 10:30:00 A");
+      EXPECT_EQ(browser_rows(), want);
+      EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\");
+      // The first folder is highlighted, with the drive lines above it.
+      int first = static_cast<int>(c.drives.size());
+      EXPECT_EQ(h.attr(7 + first, 5), color_pair_attr("GR+/GR"));
+      EXPECT_EQ(h.row(22).substr(10, 34), "     1 Files         12 Bytes used");
+    });
+    h.key(K_ESC);
+    EXPECT_EQ(visit(), "");
+    EXPECT_EQ(LASTKEY(), K_ESC);
+  }
+}
+
+TEST_F(Browser, DotLinesOnlyInSubfoldersAndTheyLeadUpAndToTheRoot) {
+  drive.write("A/B/C/x.txt", "");
+  tree_path() = "C:\\A\\B\\C\\";
+  h.then([&] {
+    Rows rows = browser_rows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[3], ".            < DIRECTORY >");
+    EXPECT_EQ(rows[4], "..           < DIRECTORY >");
+  });
+  h.keys({K_DOWN, K_ENTER});  // ".."
+  h.then([&] { EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\A\\B\\"); });
+  h.key(K_ENTER);  // "."
+  h.then([&] {
+    EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\");
+    EXPECT_EQ(browser_rows(),
+              (Rows{"Drive A:", "Drive B:", "Drive C:", "A            < DIRECTORY >"}));
+  });
+  h.key(K_ESC);
+  visit();
+  // The path is kept for the next visit.
+  EXPECT_EQ(tree_path(), "C:\\");
+}
+
+TEST_F(Browser, HiddenFileListedHiddenFolderNot) {
+  drive.write(".profile", "x");
+  drive.write(".cache/junk", "");
+  drive.write("Docs/a.txt", "");
+  h.then([&] {
+    Rows rows = browser_rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], "Docs         < DIRECTORY >");
+    EXPECT_EQ(rows[4].substr(0, 13), ".profile     ");
+    EXPECT_EQ(rows[4].substr(rows[4].size() - 2), "HA");
+  });
+  h.key(K_ESC);
+  visit();
+}
+
+TEST_F(Browser, DriveWithoutDiskShowsOnlyDriveLinesAndZeros) {
+  drive.write("big.bin", std::string(5000, 'x'));
+  h.keys({K_HOME, K_ENTER});  // Drive A:, which has no folder behind it
+  h.then([&] {
+    EXPECT_EQ(TRIM(h.at(5, 5, 40)), "A:\\");
+    EXPECT_EQ(browser_rows(), (Rows{"Drive A:", "Drive B:", "Drive C:"}));
+    EXPECT_EQ(h.row(22).substr(10, 34), "     0 Files          0 Bytes used");
+    EXPECT_EQ(h.at(23, 10, 37), "         0 Bytes available disk space");
+    // With nothing listed the drive's own line is highlighted.
+    EXPECT_EQ(h.attr(7, 5), color_pair_attr("GR+/GR"));
+  });
+  h.keys({K_END, K_ENTER});  // back to drive C:
+  h.then([&] { EXPECT_NE(h.at(23, 10, 10), "         0"); });
+  h.key(K_ESC);
+  visit();
+}
+
+TEST(BrowserFolders, MakingAndRemovingWithTheirMessages) {
+  struct Case {
+    const char* name;
+    Rows setup;  // files below the drive's root
+    std::initializer_list<int> keys;
+    const char* message;  // "" for none
+    int help;
+    bool exists_after;
+  } cases[] = {
+      {"NEW", {}, {K_ALT_N, 'n', 'e', 'w', K_ENTER}, "", 0, true},
+      {"OLD",
+       {"OLD/x"},
+       {K_ALT_N, 'o', 'l', 'd', K_ENTER},
+       "Access denied, directory may already exist!",
+       113,
+       true},
+      {"EMPTY", {"EMPTY/"}, {K_ALT_E}, "", 0, false},
+      {"FULL", {"FULL/x"}, {K_ALT_E}, "Directory not empty!", 101, true},
+  };
+  for (const Case& c : cases) {
+    test::FilesFixture f;
+    G.H = 101;  // the browser's help context, set by the file handler
+    for (const std::string& rel : c.setup) {
+      if (rel.back() == '/')
+        std::filesystem::create_directories(f.drive.host(rel));
+      else
+        f.drive.write(rel, "");
+    }
+    std::string shown;
+    int help = 0;
+    for (int k : c.keys) f.h.key(k);
+    if (*c.message != '\0') {
+      f.h.then([&] {
+        shown = f.h.row(12);
+        help = G.H;
+      });
+      f.h.key(' ');
+    }
+    f.h.then([&] { EXPECT_EQ(G.H, 101) << c.name; });
+    f.h.key(K_ESC);
+    f.h.run([] { TREE(); });
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.name << ": " << shown;
+    EXPECT_EQ(help, c.help) << c.name;
+    EXPECT_EQ(f.drive.exists(c.name), c.exists_after) << c.name;
+  }
+}
+
+TEST_F(Browser, NewFolderNameRefusesPathCharacters) {
+  h.keys({K_ALT_N, 'a', '.', 'b', K_ENTER});
+  h.then([&] { EXPECT_EQ(G.H, 111); });  // still in the entry
+  h.keys({K_BS, K_BS, K_ENTER, K_ESC});
+  visit();
+  EXPECT_TRUE(drive.exists("A"));
+  EXPECT_FALSE(drive.exists("A.B"));
+}
+
+TEST_F(Browser, AltEOnDriveAndDotLinesErasesNothing) {
+  drive.write("SUB/x", "");
+  tree_path() = "C:\\SUB\\";
+  h.keys({K_UP, K_ALT_E});  // on drive C: the list stays as it was
+  h.then([&] { EXPECT_EQ(h.attr(9, 5), color_pair_attr("GR+/GR")); });
+  h.keys({K_DOWN, K_ALT_E});  // on "."
+  h.then([&] { EXPECT_NE(h.row(12).find("Unable to erase directory!"), std::string::npos); });
+  h.keys({' ', K_ESC});
+  visit();
+  EXPECT_TRUE(drive.exists("SUB/x"));
+}
+
+TEST_F(Browser, HostNamesShownInCodePage437CutToTheColumnAndUsedWhole) {
+  const std::string name = "r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC long name.txt";  // résumé € ...
+  drive.write(name, "");
+  drive.write("Zeta.txt", "");
+  drive.write("alpha.txt", "");
+  h.then([&] {
+    Rows rows = browser_rows();
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[3].substr(0, 9), "alpha.txt");  // sorted without regard to case
+    EXPECT_EQ(rows[4].substr(0, 14), "r\xC3\xA9sum\xC3\xA9 ? lo~");
+    EXPECT_EQ(rows[5].substr(0, 8), "Zeta.txt");
+  });
+  h.keys({K_DOWN, K_ENTER});
+  EXPECT_EQ(visit(), "C:\\" + name);
+  EXPECT_EQ(OOPS_DIR(), "C:\\");
+}
+
+TEST_F(Browser, FirstClickMovesSecondChooses) {
+  ASSERT_TRUE(MS_ON());
+  drive.write("a.txt", "");
+  drive.write("b.txt", "");
+  // List rows start at screen row 7: b.txt is the fifth line.
+  h.click(11, 20);
+  h.then([&] { EXPECT_EQ(h.attr(11, 5), color_pair_attr("GR+/GR")); });
+  h.click(11, 20);
+  EXPECT_EQ(visit(), "C:\\b.txt");
+}
+
+}  // namespace
+}  // namespace bx
