@@ -58,19 +58,25 @@ bool has_wildcards(std::string_view s) {
   return s.find_first_of("*?") != std::string_view::npos;
 }
 
-bool writable(const struct stat& sb) {
-  if (geteuid() == 0 || sb.st_uid == geteuid()) return (sb.st_mode & S_IWUSR) != 0;
-  if (sb.st_gid == getegid()) return (sb.st_mode & S_IWGRP) != 0;
+// The process's ids, asked once per listing rather than once per entry.
+struct Ids {
+  uid_t uid = ::geteuid();
+  gid_t gid = ::getegid();
+};
+
+bool writable(const struct stat& sb, const Ids& ids) {
+  if (ids.uid == 0 || sb.st_uid == ids.uid) return (sb.st_mode & S_IWUSR) != 0;
+  if (sb.st_gid == ids.gid) return (sb.st_mode & S_IWGRP) != 0;
   return (sb.st_mode & S_IWOTH) != 0;
 }
 
-DirItem make_item(const std::string& name, const struct stat& sb, bool dots) {
+DirItem make_item(const std::string& name, const struct stat& sb, bool dots, const Ids& ids) {
   DirItem it;
   it.name = name;
   bool dir = S_ISDIR(sb.st_mode);
   it.size = dir ? 0 : static_cast<int64_t>(sb.st_size);
   it.mtime = static_cast<int64_t>(sb.st_mtim.tv_sec);
-  if (!writable(sb)) it.attr += 'R';
+  if (!writable(sb, ids)) it.attr += 'R';
   if (!dots && !name.empty() && name[0] == '.') it.attr += 'H';
   it.attr += dir ? 'D' : 'A';
   return it;
@@ -233,21 +239,26 @@ std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter)
   if (!d) return out;
   bool root = full_path(dirpart).size() <= 3;
   bool want_dirs = filter.find_first_of("dD") != std::string_view::npos;
+  Ids ids;
   if (!root && want_dirs) {
     struct stat sb;
     if (name_matches(name, ".") && ::stat(host.c_str(), &sb) == 0)
-      out.push_back(make_item(".", sb, true));
+      out.push_back(make_item(".", sb, true, ids));
     if (name_matches(name, "..") && ::stat((host + "/..").c_str(), &sb) == 0)
-      out.push_back(make_item("..", sb, true));
+      out.push_back(make_item("..", sb, true, ids));
   }
   size_t first = out.size();
+  // Entries are looked up relative to the open folder: no path walk for
+  // each of thousands of files.
+  int fd = ::dirfd(d);
   while (dirent* e = ::readdir(d)) {
     std::string n = e->d_name;
     if (n == "." || n == ".." || !name_matches(name, n)) continue;
-    std::string full = host + (host.back() == '/' ? "" : "/") + n;
     struct stat sb;
-    if (::stat(full.c_str(), &sb) != 0 && ::lstat(full.c_str(), &sb) != 0) continue;
-    DirItem it = make_item(n, sb, false);
+    if (::fstatat(fd, n.c_str(), &sb, 0) != 0 &&
+        ::fstatat(fd, n.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;
+    DirItem it = make_item(n, sb, false, ids);
     if (wanted(it, filter)) out.push_back(std::move(it));
   }
   ::closedir(d);
