@@ -122,6 +122,12 @@ void edit_file(const std::string& selected) {
     return;
   }
   std::string text = MEMOREAD(file);
+  // A file that is missing starts empty; one that exists but cannot be read
+  // (a folder, no permission) is not opened, or saving would replace it.
+  if (FERROR() != 0 && FERROR() != 2 && FERROR() != 3) {
+    message("Unable to open file!", 0);
+    return;
+  }
   KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(CHR(K_CTRL_W)); });
   for (;;) {
     SETCURSOR(SC_NORMAL);

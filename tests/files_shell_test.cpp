@@ -157,11 +157,26 @@ TEST_F(FileHandler, BuiltInEditorCreatesAFileAndEscDiscards) {
   EXPECT_EQ(drive.read("KEEP.TXT"), "old text");
 }
 
-TEST_F(FileHandler, EditorNameLeftEmptyDoesNothing) {
-  h.keys({K_TAB, 'F', K_ENTER, K_ENTER});
-  h.then([&] { EXPECT_EQ(G.H, 101); });  // back in the browser
-  h.key(K_ESC);
-  run();
+TEST_F(FileHandler, EditorNamesThatOpenNothing) {
+  drive.write("SUB/x", "kept");
+  struct Case {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"", ""}, {"sub", "Unable to open file!"},  // a folder
+  };
+  for (const Case& c : cases) {
+    h.keys({K_TAB, 'F', K_ENTER});
+    h.type(c.name).key(K_ENTER);
+    if (*c.message) {
+      expect_on_row(12, c.message);
+      h.key(' ');
+    }
+    h.then([&] { EXPECT_EQ(G.H, 101) << c.name; });  // back in the browser
+    h.key(K_ESC);
+    run();
+  }
+  EXPECT_EQ(drive.read("SUB/x"), "kept");
 }
 
 TEST(FileHandlerCopy, CopyAndMove) {
