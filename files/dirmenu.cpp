@@ -4,7 +4,6 @@
 #include "core/listkeys.h"
 #include "core/shared.h"
 #include "files/filelist.h"
-#include "native/shadow.h"
 #include "native/sysinfo.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
@@ -18,20 +17,6 @@ namespace {
 
 constexpr int kTop = 9, kLeft = 20, kBottom = 20, kRight = 59;
 
-void draw_frame() {
-  std::string lo = G.BRFORELO + "/" + G.BRBACKLO;
-  DISPBEGIN();
-  SHADOW(7, 20, 22, 63, 8);
-  DISPBOX(
-      6, 18, 21, 61,
-      CHR(213) + CHR(205) + CHR(184) + CHR(179) + CHR(190) + CHR(205) + CHR(212) + CHR(179) + " ",
-      lo);
-  DISPOUTAT(8, 18, CHR(198) + REPLICATE(CHR(205), 42) + CHR(181), lo);
-  DISPOUTAT(21, 18, CHR(212) + REPLICATE(CHR(205), 42) + CHR(190), lo);
-  DISPOUTAT(7, 20, PADR("Reading files ...", 40), G.POPBOXFORE + "/" + G.BRBACKLO);
-  DISPEND();
-}
-
 }  // namespace
 
 bool DIRMENU() {
@@ -43,7 +28,7 @@ bool DIRMENU() {
   std::string path = root_path(GET_DR()[0]);
   std::string picked;
   for (;;) {
-    draw_frame();
+    draw_list_frame(6, 18, 21, 61, G.POPBOXFORE + "/" + G.BRBACKLO);
     FileList list = list_folder(path, false, false);
     StartLine start = start_line(list, path);
     DISPOUTAT(7, 20, PADR(shown_path(path, 40), 40), G.POPBOXFORE + "/" + G.BRBACKLO);

@@ -5,6 +5,7 @@
 
 #include "core/shared.h"
 #include "native/mouse.h"
+#include "native/shadow.h"
 #include "runtime/color.h"
 #include "runtime/cp437.h"
 #include "runtime/keys.h"
@@ -173,6 +174,20 @@ std::string shown_path(std::string_view path, int width) {
   if (static_cast<int>(s.size()) > width && width > 3)
     s = "..." + s.substr(s.size() - static_cast<size_t>(width - 3));
   return s;
+}
+
+void draw_list_frame(int top, int left, int bottom, int right, const std::string& title_color) {
+  std::string color = G.BRFORELO + "/" + G.BRBACKLO;
+  int inner = right - left - 1;
+  DISPBEGIN();
+  SHADOW(top + 1, left + 2, bottom + 1, right + 2, 8);
+  DISPBOX(
+      top, left, bottom, right,
+      CHR(213) + CHR(205) + CHR(184) + CHR(179) + CHR(190) + CHR(205) + CHR(212) + CHR(179) + " ",
+      color);
+  DISPOUTAT(top + 2, left, CHR(198) + REPLICATE(CHR(205), inner) + CHR(181), color);
+  DISPOUTAT(top + 1, left + 2, PADR("Reading files ...", 40), title_color);
+  DISPEND();
 }
 
 void list_hot_spots(int top, int left, int width, int rows, int lines, int arrow_col) {

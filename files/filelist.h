@@ -61,6 +61,10 @@ std::string shown_name(std::string_view name, int width);
 // longer, its end behind "...".
 std::string shown_path(std::string_view path, int width);
 
+// Draws the frame of a list box in BRFORELO / BRBACKLO with its shadow, the
+// separator below the title row and "Reading files ..." in the title row.
+void draw_list_frame(int top, int left, int bottom, int right, const std::string& title_color);
+
 // Writes the mouse hot spots of a list window: one per visible row
 // (codes 201 up), and the arrows beside it for PgUp and PgDn.
 void list_hot_spots(int top, int left, int width, int rows, int lines, int arrow_col);

@@ -59,6 +59,16 @@ bool copy_path_ok(const std::string& path) {
 
 }  // namespace
 
+ReadResult read_entry(int help) {
+  SETCURSOR(SC_NORMAL);
+  G.H = help;
+  ReadResult r = READMODAL(GETLIST);
+  GETLIST.clear();
+  G.H = 0;
+  SETCURSOR(SC_NONE);
+  return r;
+}
+
 void message(const std::string& text, int help) {
   G.H = help;
   BOXER(text);
@@ -107,12 +117,7 @@ void edit_file(const std::string& selected) {
     BOXER(std::vector<std::string>{"Enter file name to edit/create: ", " "}, {}, {}, false);
     GETLIST.clear();
     __GET(13, 24, name, "STEMP", "@!@S32");
-    SETCURSOR(SC_NORMAL);
-    G.H = 107;
-    READMODAL(GETLIST);
-    GETLIST.clear();
-    G.H = 0;
-    SETCURSOR(SC_NONE);
+    read_entry(107);
     // A bare name is a file in the current directory.
     if (!EMPTY(name)) file = dos::full_path(ALLTRIM(name));
   }
@@ -159,14 +164,8 @@ void copy_file(const std::string& file, bool move) {
   __GET(12, 26, path, "STEMP", "@!@S28", {}, [&] { return copy_path_ok(path); });
   // Host names are longer than DOS's 8.3: the name scrolls in its 13 columns.
   __GET(14, 26, name, "STEMP2", "@!@K@S13", {}, [&] { return !EMPTY(name); });
-  SETCURSOR(SC_NORMAL);
-  FT_PUTKEY(K_END);
-  G.H = 109;
-  ReadResult r = READMODAL(GETLIST);
-  GETLIST.clear();
-  G.H = 0;
-  SETCURSOR(SC_NONE);
-  if (!r.accepted) return;
+  FT_PUTKEY(K_END);  // the cursor starts behind the proposed path
+  if (!read_entry(109).accepted) return;
 
   std::string target = ALLTRIM(path);
   if (target.empty() || target.back() != '\\') target += '\\';

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/forms.h"
+
 namespace bx::shell {
 
 // "Run File" and "DOS Command" hand the program over to the command
@@ -19,6 +21,9 @@ void copy_file(const std::string& file, bool move);
 void print_file(const std::string& file);
 void new_directory();
 
+// Reads the fields placed on GETLIST with the cursor shown and the help
+// context set, then clears the list.
+ReadResult read_entry(int help);
 // A waiting message box shown under a help context.
 void message(const std::string& text, int help);
 void message(const std::vector<std::string>& lines, int help);

@@ -61,12 +61,7 @@ void dos_command() {
   BOXER(std::vector<std::string>{"Enter DOS command line:                ", " "}, {}, {}, false);
   GETLIST.clear();
   __GET(13, 19, command, "STEMP", "@S40");
-  SETCURSOR(SC_NORMAL);
-  G.H = 104;
-  ReadResult r = READMODAL(GETLIST);
-  GETLIST.clear();
-  G.H = 0;
-  SETCURSOR(SC_NONE);
+  ReadResult r = read_entry(104);
   command = ALLTRIM(command);
   // The command line is the user's own: it goes into the batch file as typed.
   if (r.accepted && !command.empty()) hand_over(folder, command);

@@ -5,7 +5,6 @@
 #include "core/shared.h"
 #include "files/filelist.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
 #include "native/sysinfo.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
@@ -33,18 +32,12 @@ std::string title_color() {
 }
 
 void draw_frame() {
-  std::string lo = frame_color();
   DISPBEGIN();
-  SHADOW(5, 5, 20, 52, 8);
-  DISPBOX(
-      4, 3, 19, 50,
-      CHR(213) + CHR(205) + CHR(184) + CHR(179) + CHR(190) + CHR(205) + CHR(212) + CHR(179) + " ",
-      lo);
-  DISPOUTAT(6, 3, CHR(198) + REPLICATE(CHR(205), 46) + CHR(181), lo);
+  draw_list_frame(4, 3, 19, 50, title_color());
+  // The bottom line carries the label "Alt+" of the Alt keys.
   DISPOUTAT(19, 3, CHR(212) + CHR(181) + "   + " + CHR(198) + REPLICATE(CHR(205), 39) + CHR(190),
-            lo);
+            frame_color());
   DISPOUTAT(19, 5, "Alt", G.VD ? G.BRFOREHI + "/" + G.BRBACKLO : "N/W");
-  DISPOUTAT(5, 5, PADR("Reading files ...", 40), title_color());
   DISPEND();
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "files/dirmenu.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
@@ -32,6 +34,15 @@ TEST_F(Picker, TypesExactlyTheChosenPathIntoTheField) {
   h.keys({K_ENTER});  // into DOS
   h.then([&] {
     EXPECT_EQ(TRIM(h.at(7, 20, 40)), "C:\\DOS\\");
+    for (auto [row, col, ch] : {std::tuple{6, 18, 213},
+                                {8, 18, 198},
+                                {8, 61, 181},
+                                {21, 18, 212},
+                                {21, 61, 190},
+                                {9, 61, 24},
+                                {20, 61, 25}})
+      EXPECT_EQ(h.ch(row, col), ch) << row << "," << col;
+    EXPECT_EQ(h.attr(22, 63), 8);
     // No hidden files and no attribute column here.
     std::vector<std::string> rows = picker_rows();
     ASSERT_EQ(rows.size(), 6u);

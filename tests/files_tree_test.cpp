@@ -66,6 +66,29 @@ TEST_F(Browser, DriveLinesUpToTheLastDriveThenFoldersThenFiles) {
   }
 }
 
+TEST_F(Browser, FrameStatusAndMouseSpots) {
+  h.then([&] {
+    struct Cell {
+      int row, col;
+      unsigned char ch;
+    } cells[] = {
+        {4, 3, 213},   {4, 50, 184}, {6, 3, 198},  {6, 50, 181},
+        {19, 3, 212},  {19, 4, 181}, {19, 8, '+'}, {19, 10, 198},
+        {19, 50, 190}, {7, 50, 24},  {18, 50, 25}, {23, 0, 237},  // the mouse's arrows and Esc
+    };
+    for (const Cell& c : cells) EXPECT_EQ(h.ch(c.row, c.col), c.ch) << c.row << "," << c.col;
+    EXPECT_EQ(h.at(19, 5, 3), "Alt");
+    EXPECT_EQ(h.attr(19, 5), color_pair_attr("GR+/BG"));
+    EXPECT_EQ(h.attr(20, 52), 8);  // the shadow
+    EXPECT_EQ(hot_spot(7 * 80 + 50), K_PGUP);
+    EXPECT_EQ(hot_spot(23 * 80), K_ESC);
+    EXPECT_EQ(hot_spot(22 * 80 + 74), K_TAB);  // the file handler's commands
+  });
+  h.key(K_ESC);
+  visit();
+  EXPECT_EQ(hot_spot(23 * 80), 0);  // cleared on leaving
+}
+
 TEST_F(Browser, DotLinesOnlyInSubfoldersAndTheyLeadUpAndToTheRoot) {
   drive.write("A/B/C/x.txt", "");
   tree_path() = "C:\\A\\B\\C\\";
