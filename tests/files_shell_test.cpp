@@ -3,8 +3,8 @@
 #include "files/shell.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "tests/dos_fixture.h"
 #include "tests/files_test_util.h"
-#include "tests/host_helpers.h"
 
 namespace bx {
 namespace {
@@ -245,14 +245,14 @@ TEST_F(FileHandler, MoveWhoseCopyFailsKeepsTheSource) {
 TEST_F(FileHandler, PrintFile) {
   drive.write("A.TXT", "to paper");
   {
-    test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("no/such/folder/prn").c_str());
+    test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("no/such/folder/prn").string());
     h.keys({K_ENTER, 'P', K_ENTER});
     expect_on_row(12, "Printer is not responding!", 110);
     h.keys({' ', K_ESC});
     run();
     EXPECT_FALSE(drive.exists("no"));
   }
-  test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("printer.out").c_str());
+  test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("printer.out").string());
   h.keys({K_ENTER, 'P', K_ENTER, K_ESC});
   run();
   EXPECT_EQ(drive.read("printer.out"), "to paper");
