@@ -1,5 +1,7 @@
 #include "files/tree.h"
 
+#include <algorithm>
+
 #include "core/dialogs.h"
 #include "core/listkeys.h"
 #include "core/shared.h"
