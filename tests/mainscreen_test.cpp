@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/dialogs.h"
 #include "native/mouse.h"
+#include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -219,6 +221,20 @@ TEST_F(MainScreen, RowsBelowTheScreenGetNoButton) {
   h.key('W').then([&] { EXPECT_EQ(highlighted(), 22); });  // no button W
   EXPECT_EQ(start({"START", "MANY"}).how, End::kScriptEnd);
   EXPECT_TRUE(h.term().script_empty());
+}
+
+TEST_F(MainScreen, FailureOfTheHostLibraryEndsInTheErrorHandler) {
+  ERRORBLOCK(nullptr);  // the system's own handler
+  SETKEY(K_F2, [](const KeyCall&) { throw std::out_of_range("index 7 beyond 4"); });
+  h.key(K_F2).then(
+      [&] { EXPECT_NE(h.text().find("Error HOST/1  index 7 beyond 4"), std::string::npos); });
+  h.key(K_ENTER);
+  test::Harness::Outcome out = start({"START"});
+  EXPECT_EQ(out.how, End::kExit);
+  EXPECT_EQ(out.exit_code, 1);
+  EXPECT_NE(drive.read("BRAXOLIN.ERR").find("Error HOST/1  index 7 beyond 4\r\nCrashed at"),
+            std::string::npos);
+  take_held_errout();
 }
 
 }  // namespace
