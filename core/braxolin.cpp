@@ -114,7 +114,8 @@ void run(const std::vector<std::string>& argv) {
     ALL_QUIT();
   }
 
-  MEMOWRIT(BX_RUN_BAT, BX_RUN_START);
+  // Made anew at every start, and a start after each launch must be quick.
+  MEMOWRIT(BX_RUN_BAT, BX_RUN_START, false);
 
   if (!G.CMD_LINE1 || UPPER(*G.CMD_LINE1) != "START") {
     QOUT("Type MENU to execute Braxolin!");

@@ -89,7 +89,7 @@ std::optional<std::string> prompted_command_line(const std::string& exec, std::s
 // Writes BX_RUN.BAT; when it cannot be written the user is told and the
 // run goes on, rather than ending on a chain that would launch nothing.
 bool write_bx_run(const std::string& text) {
-  if (MEMOWRIT(BX_RUN_BAT, text)) return true;
+  if (MEMOWRIT(BX_RUN_BAT, text, false)) return true;
   BOXER("Unable to execute!");
   return false;
 }
