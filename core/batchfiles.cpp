@@ -47,17 +47,16 @@ std::string RETURN_LINES(std::string_view menu_key, int button) {
 }
 
 std::string RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause) {
-  std::string e(exec);
+  std::string_view e = exec;
   std::string text;
-  if (e.size() >= 2 && e[1] == ':') text += e.substr(0, 2) + "\r\n";
+  if (e.size() >= 2 && e[1] == ':') text += std::string(e.substr(0, 2)) + "\r\n";
   size_t last = e.rfind('\\');
-  bool from_root = !e.empty() && e[0] == '\\';
-  if (from_root || (e.size() >= 3 && e[2] == '\\')) {
-    size_t first = from_root ? 0 : 2;
-    std::string dir = e.substr(first, last - first);
+  size_t first = !e.empty() && e[0] == '\\' ? 0 : e.size() >= 3 && e[2] == '\\' ? 2 : e.npos;
+  if (first != e.npos) {
+    std::string_view dir = e.substr(first, last - first);  // up to the last "\"
     text += "CD " + (dir.empty() ? std::string("\\") : dos::batch_word(dir)) + "\r\n";
   }
-  std::string name = last == std::string::npos ? e : e.substr(last + 1);
+  std::string_view name = last == e.npos ? e : e.substr(last + 1);
   text += "CALL " + dos::batch_word(name) + " " + std::string(cmdline) + "\r\n";
   if (pause) text += "PAUSE\r\n";
   return text;
