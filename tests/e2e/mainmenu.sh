@@ -6,36 +6,12 @@
 # ends the chain with the terminal in its normal state.
 set -euo pipefail
 build=${1:?usage: mainmenu.sh BUILD_DIR}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed, so the real-terminal test cannot run"
-  exit 0
-fi
+source "$(dirname "$0")/tmux.bash"
 bin=$(cd "$build" && pwd)
-export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-sock="bx-e2e-mainmenu-$$"
 session=menu
-tmx() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
 drive="$work/drive"
 mkdir -p "$drive/TOOLS"
 
-# Polls the pane until a line matches the pattern (10 s at most).
-wait_for() {
-  local pattern=$1 what=$2
-  for _ in $(seq 100); do
-    if tmx capture-pane -p -t "$session" | grep -qE -- "$pattern"; then return 0; fi
-    sleep 0.1
-  done
-  echo "FAIL: $what"
-  tmx capture-pane -p -t "$session"
-  exit 1
-}
 type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
 keys() { tmx send-keys -t "$session" "$@"; }
 
