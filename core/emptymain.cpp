@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/entryform.h"
 #include "core/mainscreen.h"
 #include "core/menutable.h"
 #include "core/shared.h"
@@ -11,7 +12,6 @@
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
-#include "runtime/set.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
 
@@ -26,18 +26,14 @@ bool ADD_FIRST_CATEGORY() {
         "", "", false);
   std::string name = SPACE(16);
   std::string description = SPACE(46);
-  std::string colours = G.MENUFORELO + "/" + G.MENUBACKLO + "," + G.MENUFOREHI + "/" + G.MENUBACKHI;
   G.H = 911;
   GETLIST.clear();
-  __GET(12, 31, name, "SHORT", "@K", colours);
-  __GET(13, 31, description, "LONG", "@KS33", colours);
+  __GET(12, 31, name, "SHORT", "@K", entry_colours());
+  __GET(13, 31, description, "LONG", "@KS33", entry_colours());
   // F10 saves, as in every form of the system.
   KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(std::string(1, K_PGDN)); });
-  int old_cursor = SETCURSOR(SET(Set::INSERT) ? SC_INSERT : SC_NORMAL);
-  ReadResult r = READMODAL(GETLIST);
-  SETCURSOR(old_cursor);
+  ReadResult r = read_entry();
   SETKEY(K_F10, old_f10);
-  GETLIST.clear();
   G.H = 0;
   if (!r.accepted) return false;
   if (ALLTRIM(name).empty()) return true;

@@ -8,6 +8,7 @@
 #include "contacts/lab.h"
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
+#include "core/entryform.h"
 #include "core/shared.h"
 #include "desk/blanker.h"
 #include "files/dirmenu.h"
@@ -16,8 +17,6 @@
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
-#include "runtime/screen.h"
-#include "runtime/set.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -31,14 +30,9 @@ constexpr int kLineWidth = 128;
 std::optional<std::string> ask(const std::string& exec, const std::string& question,
                                std::string value, const GetCheck& when = {}) {
   BOXER(std::vector<std::string>{PADR(RIGHT(exec, 30), 30), question}, "", "", false);
-  std::string colours = G.MENUFORELO + "/" + G.MENUBACKLO + "," + G.MENUFOREHI + "/" + G.MENUBACKHI;
   GETLIST.clear();
-  __GET(14, 25, value, "CMD", "@S30", colours, {}, when);
-  int old_cursor = SETCURSOR(SET(Set::INSERT) ? SC_INSERT : SC_NORMAL);
-  ReadResult r = READMODAL(GETLIST);
-  GETLIST.clear();
-  SETCURSOR(old_cursor);
-  if (!r.accepted) return std::nullopt;
+  __GET(14, 25, value, "CMD", "@S30", entry_colours(), {}, when);
+  if (!read_entry().accepted) return std::nullopt;
   return ALLTRIM(value);
 }
 

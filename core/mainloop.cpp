@@ -6,6 +6,7 @@
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
 #include "core/emptymain.h"
+#include "core/entryform.h"
 #include "core/launch.h"
 #include "core/mainscreen.h"
 #include "core/menutable.h"
@@ -18,7 +19,6 @@
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
-#include "runtime/set.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
 
@@ -103,14 +103,10 @@ void quit_question() {
 bool password_ok(size_t i) {
   G.MPASS = SPACE(8);
   BOXER("Enter password:         ", "", "", false);
-  std::string colours = G.MENUFORELO + "/" + G.MENUBACKLO + "," + G.MENUFOREHI + "/" + G.MENUBACKHI;
   G.H = 908;
   GETLIST.clear();
-  __GET(12, 44, G.MPASS, "MPASS", "@A!", colours).masked();
-  int old_cursor = SETCURSOR(SET(Set::INSERT) ? SC_INSERT : SC_NORMAL);
-  ReadResult r = READMODAL(GETLIST);
-  SETCURSOR(old_cursor);
-  GETLIST.clear();
+  __GET(12, 44, G.MPASS, "MPASS", "@A!", entry_colours()).masked();
+  ReadResult r = read_entry();
   G.H = 0;
   if (!r.accepted) return false;
   if (PASS_OK(ALLTRIM(G.MPASS), G.MENUPASS[i])) return true;
