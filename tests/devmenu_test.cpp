@@ -13,7 +13,7 @@
 #include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
-#include "tests/host_helpers.h"
+#include "tests/dos_fixture.h"
 #include "tests/menu_fixture.h"
 
 namespace bx {
