@@ -39,4 +39,27 @@ void ALL_QUIT() {
   __QUIT();
 }
 
+std::string RETURN_LINES(std::string_view menu_key, int button) {
+  // A key holding "|", "<", ">" or "%" (a category named "R&D|Sales") must
+  // reach MENU as one plain word, not as a pipe or a variable.
+  return GET_DR() + ":\r\nMENU " + dos::batch_word(STRTRAN(menu_key, " ", "^")) + " " +
+         std::to_string(button) + "\r\n";
+}
+
+std::string RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause) {
+  std::string_view e = exec;
+  std::string text;
+  if (e.size() >= 2 && e[1] == ':') text += std::string(e.substr(0, 2)) + "\r\n";
+  size_t last = e.rfind('\\');
+  size_t first = !e.empty() && e[0] == '\\' ? 0 : e.size() >= 3 && e[2] == '\\' ? 2 : e.npos;
+  if (first != e.npos) {
+    std::string_view dir = e.substr(first, last - first);  // up to the last "\"
+    text += "CD " + (dir.empty() ? std::string("\\") : dos::batch_word(dir)) + "\r\n";
+  }
+  std::string_view name = last == e.npos ? e : e.substr(last + 1);
+  text += "CALL " + dos::batch_word(name) + " " + std::string(cmdline) + "\r\n";
+  if (pause) text += "PAUSE\r\n";
+  return text;
+}
+
 }  // namespace bx

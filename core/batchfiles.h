@@ -12,6 +12,10 @@ inline constexpr const char* BX_RUN_BAT = "BX_RUN.BAT";
 // What BX_RUN.BAT holds after a start: a run that launches nothing ends
 // the chain with a cleared screen and this line.
 inline constexpr const char* BX_RUN_START = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+// The lines of the "C> Prompt" entry: a second command interpreter, left
+// with EXIT, then a key before the menu comes back.
+inline constexpr const char* DOS_PROMPT_LINES =
+    "C:\r\nECHO Type EXIT to return to Braxolin\r\n\r\nCOMMAND\r\nPAUSE\r\n";
 
 // Writes C:\MENU.BAT for the current drive and folder; when it cannot be
 // written, the waiting box "Unable to execute!".
@@ -19,5 +23,14 @@ void WRITEMEN();
 // Ends the run in order: mouse off, screen cleared in W/N, cursor home,
 // tables closed, program ended.
 [[noreturn]] void ALL_QUIT();
+
+// The lines that end a BX_RUN.BAT: back to the system's drive, then MENU
+// with the menu's key (blanks written as "^") and the button number, so
+// that the next run starts on the same button.
+std::string RETURN_LINES(std::string_view menu_key, int button);
+// The lines that run a program entry: the drive and folder of exec when it
+// names them, "CALL" with its file name and the command line as given, and
+// "PAUSE" when asked for.
+std::string RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause);
 
 }  // namespace bx

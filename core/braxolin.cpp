@@ -1,5 +1,9 @@
 #include "core/braxolin.h"
 
+#include <new>
+#include <stdexcept>
+#include <system_error>
+
 #include "core/batchfiles.h"
 #include "core/config.h"
 #include "core/dialogs.h"
@@ -76,15 +80,7 @@ struct RunGuard {
   }
 };
 
-}  // namespace
-
-void BRAXOLIN(const std::vector<std::string>& argv) {
-  Proc p("BRAXOLIN");
-  // The system's error handler, unless the host program installed its own.
-  if (ErrorHandler own = ERRORBLOCK(nullptr))
-    ERRORBLOCK(own);
-  else
-    ERRORSYS();
+void run(const std::vector<std::string>& argv) {
   RunGuard guard;
   std::vector<std::string> args = program_args(argv);
 
@@ -92,8 +88,7 @@ void BRAXOLIN(const std::vector<std::string>& argv) {
   reset_shared();
   if (!args.empty()) G.CMD_LINE1 = args[0];
   G.VD = ADAPTER() != 0;
-  G.HEADFORE = G.VD ? "GR+" : "N";
-  G.HEADBACK = G.VD ? "BG" : "W";
+  default_colours();  // the title bar's; the configuration sets the rest
   READCFG();
   SETCURSOR(SC_NONE);
   CLEAR_TYPEAHEAD();
@@ -119,7 +114,8 @@ void BRAXOLIN(const std::vector<std::string>& argv) {
     ALL_QUIT();
   }
 
-  MEMOWRIT(BX_RUN_BAT, BX_RUN_START);
+  // Made anew at every start, and a start after each launch must be quick.
+  MEMOWRIT(BX_RUN_BAT, BX_RUN_START, false);
 
   if (!G.CMD_LINE1 || UPPER(*G.CMD_LINE1) != "START") {
     QOUT("Type MENU to execute Braxolin!");
@@ -147,6 +143,36 @@ void BRAXOLIN(const std::vector<std::string>& argv) {
 
   G.CHOICE = G.CMD_LINE3;
   MAIN_LOOP();
+}
+
+// A failure of the host library (a fault of the program, memory or the
+// system) ends the run like any run-time error: alert, log, exit code 1.
+void host_failure(const char* what) {
+  ErrorRecord r;
+  r.subsystem = "HOST";
+  r.subcode = 1;
+  r.description = what;
+  raise_error(r);
+}
+
+}  // namespace
+
+void BRAXOLIN(const std::vector<std::string>& argv) {
+  Proc p("BRAXOLIN");
+  // The system's error handler, unless the host program installed its own.
+  if (ErrorHandler own = ERRORBLOCK(nullptr))
+    ERRORBLOCK(own);
+  else
+    ERRORSYS();
+  try {
+    run(argv);
+  } catch (const std::logic_error& e) {
+    host_failure(e.what());
+  } catch (const std::system_error& e) {
+    host_failure(e.what());
+  } catch (const std::bad_alloc&) {
+    host_failure("Out of memory");
+  }
 }
 
 }  // namespace bx

@@ -74,4 +74,15 @@ void READCFG() {
   }
 }
 
+void default_colours() {
+  G.HEADFORE = G.VD ? "GR+" : "N";
+  G.HEADBACK = G.VD ? "BG" : "W";
+  // The colours are the settings from BACKGROUND on.
+  bool colour = false;
+  for (const auto& k : CFG_KEYS) {
+    colour = colour || std::string_view(k.key) == "BACKGROUND";
+    if (colour) *setting(k.key) = G.VD ? k.colour : k.mono;
+  }
+}
+
 }  // namespace bx

@@ -33,4 +33,8 @@ std::string CFG_ED(std::string_view text, std::string_view key, int width, std::
 // in seconds). A missing file gives all defaults.
 void READCFG();
 
+// Sets the title bar and the fourteen screen colours to the defaults of
+// the display kind G.VD (the configuration file is not read).
+void default_colours();
+
 }  // namespace bx

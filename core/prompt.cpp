@@ -116,12 +116,14 @@ int PRTO(int* var, std::string_view name) {
   bool done = n == 0;
   if (done) p = 0;
 
+  // A move shows as one update: the display is held from the redraw of the
+  // prompt left until the next one is drawn.
+  if (!done) DISPBEGIN();
   while (!done) {
     if (var) *var = p;
     bool wrap = rt_state().sets.wrap;
     Def& cur = list[p - 1];
     SavedScreen under_msg;
-    DISPBEGIN();
     if (cur.msg) {
       under_msg = SAVESCREEN(cur.msg_row, cur.msg_col, cur.msg_row,
                              cur.msg_col + static_cast<int>(cur.msg->size()) - 1);
@@ -188,9 +190,10 @@ int PRTO(int* var, std::string_view name) {
       DISPBEGIN();
       draw(list[before - 1], false);
       if (list[before - 1].msg) RESTSCREEN(under_msg);
-      DISPEND();
     }
   }
+  // Prompts defined meanwhile by a bound action belong to no menu.
+  defs().clear();
   SETCURSOR(old_cursor);
   if (var) *var = p;
   return p;

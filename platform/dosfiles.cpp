@@ -146,11 +146,11 @@ int read_whole(std::string_view dospath, std::string& out) {
   return read_file(host, out);
 }
 
-int write_whole(std::string_view dospath, std::string_view data) {
+int write_whole(std::string_view dospath, std::string_view data, bool durable) {
   std::string host;
   if (int e = host_path(dospath, host)) return e;
   if (host_info(host).dir) return DOS_ACCESS_DENIED;
-  int e = replace_file(host, data);
+  int e = replace_file(host, data, durable);
   return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
 }
 

@@ -17,8 +17,9 @@ int host_path(std::string_view dospath, std::string& host);
 // Whether a file (not a folder) exists; the name may hold "*" and "?".
 bool file_exists(std::string_view dospath);
 int read_whole(std::string_view dospath, std::string& out);
-// Writes a file whole through a temporary file and a rename.
-int write_whole(std::string_view dospath, std::string_view data);
+// Writes a file whole through a temporary file and a rename (durable: the
+// data reaches the disk before the rename).
+int write_whole(std::string_view dospath, std::string_view data, bool durable = true);
 // Copies a file (the target, replaced whole, keeps the source's
 // permissions and time stamp). source_failed tells whether the source was
 // the cause of a failure. A file copied onto itself (the same host file

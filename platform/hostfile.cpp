@@ -312,11 +312,11 @@ void FolderLock::release() {
   fd_ = -1;
 }
 
-int replace_file(const std::string& target, std::string_view data) {
+int replace_file(const std::string& target, std::string_view data, bool durable) {
   ReplaceFile rf;
   if (int e = rf.begin(target)) return e;
   if (int e = rf.write(data)) return e;
-  return rf.commit();
+  return rf.commit(durable);
 }
 
 int read_file(const std::string& path, std::string& out) {

@@ -136,7 +136,8 @@ class FolderLock {
 };
 
 // Writes a whole file through ReplaceFile; 0 or the DOS code.
-int replace_file(const std::string& target, std::string_view data);
+// durable as in ReplaceFile::commit.
+int replace_file(const std::string& target, std::string_view data, bool durable = true);
 // Reads a whole file; 0 or the DOS code.
 int read_file(const std::string& path, std::string& out);
 

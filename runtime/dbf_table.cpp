@@ -54,6 +54,7 @@ Failure Table::open(const std::string& host, bool shared, bool readonly) {
   shared_ = shared;
   readonly_ = readonly;
   dated_ = false;
+  unsynced_ = false;
   Failure f = load();
   if (f) close();
   return f;
@@ -98,6 +99,7 @@ KeyView Table::keys(int field) const {
 }
 
 Failure Table::write(const char* p, size_t len, int64_t offset) {
+  unsynced_ = true;
   if (int e = file_.write_at(p, len, offset)) return write_failure(e);
   return {};
 }
@@ -223,13 +225,17 @@ Failure Table::pack() {
   data_ = std::move(image);
   header_.count = kept;
   dated_ = true;
+  unsynced_ = false;  // the new file reached the disk before its rename
   known_ = file_.info();
   return {};
 }
 
 Failure Table::sync() {
-  if (!readonly_) {
+  // A commit with nothing written since the last one need not wait for the
+  // disk (the main screen commits on every pass).
+  if (!readonly_ && unsynced_) {
     if (int e = file_.sync()) return write_failure(e);
+    unsynced_ = false;
   }
   return {};
 }

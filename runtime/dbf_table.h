@@ -71,7 +71,8 @@ class Table {
   std::string host_;
   bool shared_ = false;
   bool readonly_ = false;
-  bool dated_ = false;  // the date of last update was written this session
+  bool dated_ = false;     // the date of last update was written this session
+  bool unsynced_ = false;  // written since the last sync
   Header header_;
   std::string data_;  // header and records, as in the file
   dos::HostInfo known_;

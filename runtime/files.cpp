@@ -91,8 +91,8 @@ std::string MEMOREAD(std::string_view name) {
   return text;
 }
 
-bool MEMOWRIT(std::string_view name, std::string_view text) {
-  return set_ferror(dos::write_whole(name, text)) == 0;
+bool MEMOWRIT(std::string_view name, std::string_view text, bool durable) {
+  return set_ferror(dos::write_whole(name, text, durable)) == 0;
 }
 
 int FCREATE(std::string_view name, int /*attr*/) {

@@ -26,7 +26,9 @@ bool __COPYFILE(std::string_view src, std::string_view dst);
 std::string MEMOREAD(std::string_view name);
 // Writes a file whole; false (FERROR() tells why) when it could not be
 // written, in which case the former file is unchanged.
-bool MEMOWRIT(std::string_view name, std::string_view text);
+// A file that is made anew at every start need not wait for the disk
+// (durable false): a reader still sees the old or the new file whole.
+bool MEMOWRIT(std::string_view name, std::string_view text, bool durable = true);
 
 // Low-level files: a file made with FCREATE appears, whole, at FCLOSE; a
 // write that failed makes FCLOSE drop it and return false, leaving any

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/drives.h"
 #include "platform/terminal.h"
+#include "runtime/cp437.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 
@@ -37,11 +38,24 @@ int run_child(std::string_view cmdline) {
   return -1;
 }
 
+// CP437 lines separated by "\n".
+void show_banner(std::string_view banner) {
+  std::string out;
+  size_t start = 0;
+  for (size_t end; start <= banner.size(); start = end + 1) {
+    end = banner.find('\n', start);
+    if (end == std::string_view::npos) end = banner.size();
+    out += cp437_to_utf8(banner.substr(start, end - start)) + "\n";
+  }
+  write_all(plain_console().out, out);
+}
+
 }  // namespace
 
-int OVERLAP(std::string_view cmdline, int, bool) {
+int OVERLAP(std::string_view cmdline, int, bool, std::string_view banner) {
   Terminal* term = rt_terminal();
   if (term) term->suspend();
+  if (!banner.empty()) show_banner(banner);
   int status = run_child(cmdline);
   if (term) {
     term->resume();

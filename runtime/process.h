@@ -10,8 +10,11 @@ namespace bx {
 // paths, each argument one argv element, never a host shell). An empty
 // command line runs the user's shell ($SHELL, else /bin/sh). The memory and
 // option arguments are accepted for their callers and have no effect here.
-// Returns the child's exit status, or -1 when it could not be started.
-int OVERLAP(std::string_view cmdline = {}, int memory = 600, bool option = true);
+// A banner (CP437 lines separated by "\n") is printed on the plain terminal
+// before the child starts, where the full screen is not visible. Returns
+// the child's exit status, or -1 when it could not be started.
+int OVERLAP(std::string_view cmdline = {}, int memory = 600, bool option = true,
+            std::string_view banner = {});
 
 }  // namespace bx
 

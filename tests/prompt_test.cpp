@@ -1,36 +1,23 @@
 #include <gtest/gtest.h>
 
+#include "core/mainscreen.h"
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "native/mouse.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
+#include "runtime/strings.h"
 #include "tests/harness.h"
 
 namespace bx {
 namespace {
 
-// n buttons laid out as on the main screen: two columns, neighbours Up n-2,
-// Down n+2, Left/Right the other button of the row.
+// n buttons of the main screen: two columns, neighbours Up n-2, Down n+2,
+// Left/Right the other button of the row.
 void main_screen_buttons(int n) {
-  for (int i = 1; i <= n; ++i) {
-    int row = 4 + 2 * ((i - 1) / 2);
-    int col = i % 2 == 1 ? 4 : 29;
-    std::string text = " " + std::string(1, static_cast<char>(64 + i)) + ">" + "Button " +
-                       std::to_string(i) + "        ";
-    text.resize(20, ' ');
-    PR({.row = row,
-        .col = col,
-        .text = text,
-        .msg = "message " + std::to_string(i),
-        .home = 1,
-        .end = n,
-        .up = i - 2,
-        .down = i + 2,
-        .left = i % 2 ? i + 1 : i - 1,
-        .right = i % 2 ? i + 1 : i - 1});
-  }
+  for (int i = 1; i <= n; ++i)
+    MAIN_BUTTON(i, n, PADR("Button " + std::to_string(i), 16), "message " + std::to_string(i));
 }
 
 int run_menu(test::Harness& h, int start, std::initializer_list<int> keys, int buttons = 5) {

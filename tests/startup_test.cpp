@@ -107,7 +107,7 @@ TEST_F(Startup, FirstStartCreatesTheTableAndAsksFirstRunQuestions) {
   h.key('y');
   expect_box({"  No AUTOEXEC.BAT found, created a new one  "}, true);
   h.key(' ');
-  EXPECT_EQ(start({"//E0", "//BC", "START"}).how, End::kReturned);
+  EXPECT_EQ(start({"//E0", "//BC", "START"}).how, End::kScriptEnd);
   EXPECT_TRUE(h.term().script_empty());  // no tutorial question without the tutorial
   EXPECT_EQ(drive.read("AUTOEXEC.BAT"), kAdded);
   EXPECT_FALSE(drive.exists("AUTOEXEC.BAK"));
@@ -115,7 +115,7 @@ TEST_F(Startup, FirstStartCreatesTheTableAndAsksFirstRunQuestions) {
   EXPECT_TRUE(drive.exists("BRAXOLIN.PTR"));
   EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
   EXPECT_FALSE(drive.exists("MENU.BAT"));
-  EXPECT_EQ(G.H, 0);
+  EXPECT_EQ(G.H, 902);  // the main screen waits
   EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
   EXPECT_EQ(G.CHOICE, 1);
   EXPECT_TRUE(h.term().console().empty());
@@ -141,7 +141,7 @@ TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
     expect_box({"Do you wish to view the ", "tutorial Slide Show? Y/N"});
     h.then([] { EXPECT_EQ(G.H, 907); });
     h.key('n');
-    EXPECT_EQ(start({"START"}).how, End::kReturned);
+    EXPECT_EQ(start({"START"}).how, End::kScriptEnd);
     EXPECT_TRUE(h.term().script_empty());
     EXPECT_EQ(drive.read("AUTOEXEC.BAT"), c.bat);
     EXPECT_EQ(drive.exists("AUTOEXEC.BAK"), c.backup);
@@ -153,37 +153,40 @@ TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
 
 TEST_F(Startup, CommandLineGivesMenuAndButton) {
   MENU_MAKE();
+  // Checked while the main screen waits for the first key.
   struct Case {
     std::vector<std::string> args;
     const char* menu;
     int button;
+    int highlighted;
   } cases[] = {
-      {{"start"}, "MAIN MENU", 1},
-      {{"START", "DOS^UTILITIES", "0"}, "DOS UTILITIES", 1},
-      {{"START", "utilities", "x"}, "UTILITIES", 1},
-      {{"//E0", "//BC", "START", "DOS^FUNCTIONS", "3"}, "DOS FUNCTIONS", 3},
-      {{"Start", "INTERNAL^02", "2"}, "INTERNAL 02", 2},
-      {{"START", "DOS^UTILITIES"}, "DOS UTILITIES", 1},
-      {{"START", "UTILITIES", "25"}, "UTILITIES", 25},  // the menu engine checks the range
+      {{"start"}, "MAIN MENU", 1, 1},
+      {{"START", "DOS^UTILITIES", "0"}, "DOS UTILITIES", 1, 1},
+      {{"START", "utilities", "x"}, "UTILITIES", 1, 1},
+      {{"//E0", "//BC", "START", "DOS^FUNCTIONS", "3"}, "DOS FUNCTIONS", 3, 3},
+      // The file handler opens first; the main menu follows it.
+      {{"Start", "INTERNAL^02", "2"}, "MAIN MENU", 2, 2},
+      {{"START", "DOS^UTILITIES"}, "DOS UTILITIES", 1, 1},
+      {{"START", "UTILITIES", "25"}, "UTILITIES", 25, 1},  // the menu engine checks the range
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.menu);
-    EXPECT_EQ(start(c.args).how, End::kReturned);
+    EXPECT_EQ(start(c.args).how, End::kScriptEnd);
     EXPECT_EQ(G.CMD_LINE2, c.menu);
     EXPECT_EQ(G.CMD_LINE3, c.button);
-    EXPECT_EQ(G.CHOICE, c.button);
+    EXPECT_EQ(G.CHOICE, c.highlighted);
     EXPECT_EQ(G.CMD_LINE1.value_or(""), c.args[c.args.size() > 3 ? 2 : 0]);
   }
 }
 
 TEST_F(Startup, FreshStartRebuildsTheIndexAndARestartKeepsIt) {
   MENU_MAKE();
-  ASSERT_EQ(start({"START"}).how, End::kReturned);
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
   // A second name for the index tells whether a later run replaced it.
   fs::create_hard_link(drive.host("BRAXOLIN.PTR"), drive.host("MARK"));
-  ASSERT_EQ(start({"START", "UTILITIES", "2"}).how, End::kReturned);
+  ASSERT_EQ(start({"START", "UTILITIES", "2"}).how, End::kScriptEnd);
   EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 2u);
-  ASSERT_EQ(start({"START"}).how, End::kReturned);
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
   EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 1u);
 }
 
@@ -236,7 +239,7 @@ TEST_F(Startup, DamagedMenuTableIsReportedAndKept) {
 TEST_F(Startup, RunSettingsKeysAndMonochrome) {
   MENU_MAKE();
   h.term().set_colour(false);
-  ASSERT_EQ(start({"START"}).how, End::kReturned);
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
   EXPECT_FALSE(G.VD);
   EXPECT_EQ(G.HEADFORE, "N");
   EXPECT_EQ(G.HEADBACK, "W");

@@ -3,33 +3,8 @@
 # 100 x 30; the box characters, a key and a mouse click must arrive.
 set -euo pipefail
 build=${1:?usage: terminal.sh BUILD_DIR}
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed, so the real-terminal test cannot run"
-  exit 0
-fi
+source "$(dirname "$0")/tmux.bash"
 bin=$(cd "$build" && pwd)/braxolin
-export LC_ALL=C.UTF-8
-work=$(mktemp -d)
-sock="bx-e2e-terminal-$$"
-tmx() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
-
-# Polls the pane until a line matches the pattern (10 s at most).
-wait_for() {
-  local pattern=$1 what=$2
-  for _ in $(seq 100); do
-    if tmx capture-pane -p -t "$session" | grep -qE -- "$pattern"; then return 0; fi
-    sleep 0.1
-  done
-  echo "FAIL ($session): $what"
-  tmx capture-pane -p -t "$session"
-  exit 1
-}
 
 # Sends an SGR mouse press and release at a terminal cell (from 1).
 click() {

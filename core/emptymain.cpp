@@ -1,0 +1,50 @@
+#include "core/emptymain.h"
+
+#include <string>
+#include <vector>
+
+#include "core/dialogs.h"
+#include "core/entryform.h"
+#include "core/mainscreen.h"
+#include "core/menutable.h"
+#include "core/shared.h"
+#include "runtime/error.h"
+#include "runtime/forms.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "runtime/tables.h"
+
+namespace bx {
+
+bool ADD_FIRST_CATEGORY() {
+  Proc p("ADD_FIRST_CATEGORY");
+  MAIN_FRAME(MAIN_MENU);
+  // Box lines 3 and 4 (rows 12 and 13) hold the fields behind their labels.
+  BOXER(std::vector<std::string>{PADR("The Main Menu holds no Categories.", 48), " ",
+                                 "Button Name:", "Description:", " ", "Enter saves, Escape leaves"},
+        "", "", false);
+  std::string name = SPACE(16);
+  std::string description = SPACE(46);
+  G.H = 911;
+  GETLIST.clear();
+  __GET(12, 31, name, "SHORT", "@K", entry_colours());
+  __GET(13, 31, description, "LONG", "@KS33", entry_colours());
+  // F10 saves, as in every form of the system.
+  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(std::string(1, K_PGDN)); });
+  ReadResult r = read_entry();
+  SETKEY(K_F10, old_f10);
+  G.H = 0;
+  if (!r.accepted) return false;
+  if (ALLTRIM(name).empty()) return true;
+  DBCLEARFIL();
+  DBAPPEND();
+  FIELDPUT("MENU", MAIN_MENU);
+  FIELDPUT("SHORT", name);
+  FIELDPUT("LONG", description);
+  FIELDPUT("P", "N");
+  DBCOMMIT();
+  return true;
+}
+
+}  // namespace bx

@@ -1,0 +1,123 @@
+#include "core/launch.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "contacts/conman.h"
+#include "contacts/lab.h"
+#include "core/batchfiles.h"
+#include "core/dialogs.h"
+#include "core/entryform.h"
+#include "core/shared.h"
+#include "desk/blanker.h"
+#include "files/dirmenu.h"
+#include "files/shell.h"
+#include "platform/batch_line.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/forms.h"
+#include "runtime/strings.h"
+
+namespace bx {
+namespace {
+
+constexpr int kLineWidth = 128;
+
+// The box of a launch prompt: the end of the program's name and the
+// question, with one entry field below them (row 14, column 25, 30
+// columns of 128). Nothing when the user leaves it with Esc.
+std::optional<std::string> ask(const std::string& exec, const std::string& question,
+                               std::string value, const GetCheck& when = {}) {
+  BOXER(std::vector<std::string>{PADR(RIGHT(exec, 30), 30), question}, "", "", false);
+  GETLIST.clear();
+  __GET(14, 25, value, "CMD", "@S30", entry_colours(), {}, when);
+  if (!read_entry().accepted) return std::nullopt;
+  return ALLTRIM(value);
+}
+
+// A command line made longer than the field by a long file name is
+// edited whole rather than cut.
+std::optional<std::string> ask_command_line(const std::string& exec, const std::string& line) {
+  std::string text = LTRIM(line);
+  int width = std::max(kLineWidth, static_cast<int>(text.size()));
+  return ask(exec, "Enter command line:", PADR(text, width));
+}
+
+// A name the file picker chose (or the user typed) as one word of a batch
+// line; a name the user already quoted stays as typed.
+std::string file_word(const std::string& name) {
+  if (name.empty() || (name.size() >= 2 && name.front() == '"' && name.back() == '"')) return name;
+  return dos::batch_word(name);
+}
+
+// The command line after its prompts, or nothing when one was left with
+// Esc.
+std::optional<std::string> prompted_command_line(const std::string& exec, std::string line) {
+  if (AT("$PROMPT", line) > 0) {
+    G.H = 920;
+    std::optional<std::string> typed = ask_command_line(exec, STRTRAN(line, "$PROMPT", ""));
+    G.H = 0;
+    if (!typed) return std::nullopt;
+    line = *typed;
+  }
+  if (AT("$FILE", line) > 0) {
+    G.H = 921;
+    // The file picker opens each time the cursor enters the field and
+    // types the chosen path into it.
+    std::optional<std::string> file =
+        ask(exec, "Enter file name:", SPACE(kLineWidth), [] { return DIRMENU(); });
+    if (!file) {
+      G.H = 0;
+      return std::nullopt;
+    }
+    std::optional<std::string> typed =
+        ask_command_line(exec, STRTRAN(line, "$FILE", file_word(*file)));
+    G.H = 0;
+    if (!typed) return std::nullopt;
+    line = *typed;
+  }
+  return line;
+}
+
+// Writes BX_RUN.BAT; when it cannot be written the user is told and the
+// run goes on, rather than ending on a chain that would launch nothing.
+bool write_bx_run(const std::string& text) {
+  if (MEMOWRIT(BX_RUN_BAT, text, false)) return true;
+  BOXER("Unable to execute!");
+  return false;
+}
+
+void launch_program(size_t i) {
+  const std::string& exec = G.MENUITEM[i];
+  std::optional<std::string> line = prompted_command_line(exec, G.MENUCMD[i]);
+  if (!line) return;
+  G.MENUCMD[i] = *line;
+  std::string text = RUN_LINES(exec, *line, G.MENUPS[i] == "Y") +
+                     RETURN_LINES(G.MENULEV[i], static_cast<int>(i) + 1);
+  if (!write_bx_run(text)) return;
+  WRITEMEN();
+  ALL_QUIT();
+}
+
+}  // namespace
+
+void LAUNCH() {
+  Proc p("LAUNCH");
+  if (G.CHOICE < 1 || G.CHOICE > static_cast<int>(G.MENUITEM.size())) return;
+  size_t i = static_cast<size_t>(G.CHOICE - 1);
+  if (G.MENUITEM[i] == "INTERNAL") {
+    const std::string& code = G.MENUCMD[i];
+    if (code == "01") return BLANKER("1", G.BLANKMESS, "0.2");
+    if (code == "02") return SHELL();
+    if (code == "04") return CONMAN();
+    if (code == "05") return LAB();
+    if (code == "09") {
+      if (!write_bx_run(DOS_PROMPT_LINES + RETURN_LINES(G.MENULEV[i], G.CHOICE))) return;
+      ALL_QUIT();
+    }
+  }
+  launch_program(i);
+}
+
+}  // namespace bx

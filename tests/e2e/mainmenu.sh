@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The menu in a real terminal: braxolin writes the batch files, menu starts
+# it (first run), a program entry added to the menu table runs a real
+# program through BX_RUN.BAT, the menu comes back on the same button, F10
+# and the developer menu (Alt-=) leave the menu working, and Esc then Y
+# ends the chain with the terminal in its normal state.
+set -euo pipefail
+build=${1:?usage: mainmenu.sh BUILD_DIR}
+source "$(dirname "$0")/tmux.bash"
+bin=$(cd "$build" && pwd)
+session=menu
+drive="$work/drive"
+mkdir -p "$drive/TOOLS"
+
+type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
+keys() { tmx send-keys -t "$session" "$@"; }
+
+# One row of BRAXOLIN.DEF: MENU, SHORT, LONG, PASS, EXEC, CLINE, P.
+record() {
+  printf ' %-16.16s%-16.16s%-46.46s%-8.8s%-128.128s%-128.128s%-1.1s' "$@"
+}
+le32() {
+  local n=$1
+  printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $(((n >> 8) & 255)))"
+  printf "\\$(printf %03o $(((n >> 16) & 255)))\\$(printf %03o $(((n >> 24) & 255)))"
+}
+# Appends a row before the end mark and counts it in the header.
+add_row() {
+  local dbf="$drive/BRAXOLIN.DEF" count
+  [ "$(tail -c 1 "$dbf" | od -An -tx1 | tr -d ' ')" = 1a ] || { echo "FAIL: no end mark"; exit 1; }
+  count=$(od -An -tu4 -j4 -N4 "$dbf" | tr -d ' ')
+  truncate -s -1 "$dbf"
+  { record "$@"; printf '\032'; } >>"$dbf"
+  le32 $((count + 1)) | dd of="$dbf" bs=1 seek=4 conv=notrunc status=none
+}
+
+cat >"$drive/TOOLS/hello" <<'SCRIPT'
+#!/bin/sh
+echo "hello ran in $(pwd)" > ran.txt
+SCRIPT
+chmod +x "$drive/TOOLS/hello"
+
+tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
+  "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' bash --norc --noprofile; sleep 30"
+type_line "PS1='> '"
+wait_for '^> ?$' "shell prompt"
+
+type_line braxolin
+wait_for "Type MENU to execute Braxolin!" "braxolin without START"
+[ -f "$drive/MENU.BAT" ] && [ -f "$drive/BX_RUN.BAT" ] || { echo "FAIL: batch files"; exit 1; }
+
+# First run: the menu table is made with its default rows.
+type_line menu
+wait_for "Do you want Braxolin to start automatically" "first-run question"
+keys n
+wait_for "Category Description" "main menu after the first run"
+keys Escape
+wait_for "Press Y to Quit" "quit question"
+keys y
+wait_for "Type MENU to activate Braxolin" "end of the first run"
+
+add_row "DOS UTILITIES" "Hello" "Writes a file to prove it ran" "" 'C:\TOOLS\HELLO' "" "N"
+
+type_line menu
+wait_for "A>DOS Utilities" "main menu"
+keys a  # the hot key of the highlighted button selects it
+wait_for "┤DOS UTILITIES├" "the category by hot key"
+keys c
+wait_for "Writes a file to prove it ran" "button C highlighted"
+keys Enter
+# The program runs through BX_RUN.BAT and MENU brings the menu back on the
+# same button: its description stands in the description box.
+wait_for "┤DOS UTILITIES├" "the menu after the program"
+wait_for "│Writes a file to prove it ran" "back on button C"
+grep -q "hello ran in $drive/TOOLS" "$drive/TOOLS/ran.txt" || { echo "FAIL: the program did not run"; exit 1; }
+
+keys F10
+sleep 0.3
+wait_for "│DOS Shell and File Manager" "the menu after F10"
+keys M-=
+wait_for "eta Test Use \*ONLY\*" "developer menu"
+keys Escape
+wait_for "│DOS Shell and File Manager" "the menu after the developer menu"
+
+keys Escape
+wait_for "Category Description" "main menu"
+keys Escape
+wait_for "Press Y to Quit" "quit question"
+keys y
+wait_for "Type MENU to activate Braxolin" "end of the chain"
+type_line "stty -a > '$work/stty.txt'; echo STTY-DONE"
+wait_for "^STTY-DONE" "the shell again"
+if tmx capture-pane -p -t "$session" | grep -qE '[║═╔]'; then
+  echo "FAIL: the menu screen was left behind"
+  tmx capture-pane -p -t "$session"
+  exit 1
+fi
+grep -qw icanon "$work/stty.txt" && grep -qw echo "$work/stty.txt" || {
+  echo "FAIL: terminal left raw"
+  exit 1
+}
+echo "main menu: ok"

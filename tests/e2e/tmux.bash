@@ -1,0 +1,29 @@
+# Sourced by the end-to-end tests that drive a program in tmux: a private
+# tmux server with its own configuration, a work folder removed at the end,
+# and polling of the pane of $session. Without tmux the test is skipped.
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed, so the real-terminal test cannot run"
+  exit 0
+fi
+export LC_ALL=C.UTF-8
+work=$(mktemp -d)
+sock="bx-e2e-$(basename "$0" .sh)-$$"
+tmx() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
+
+# Polls the pane until a line matches the pattern (10 s at most).
+wait_for() {
+  local pattern=$1 what=$2
+  for _ in $(seq 100); do
+    if tmx capture-pane -p -t "$session" | grep -qE -- "$pattern"; then return 0; fi
+    sleep 0.1
+  done
+  echo "FAIL ($session): $what"
+  tmx capture-pane -p -t "$session"
+  exit 1
+}

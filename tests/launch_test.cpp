@@ -1,0 +1,169 @@
+// Launching a program button: the command-line and file prompts, the lines
+// of BX_RUN.BAT byte for byte, MENU.BAT, the DOS prompt entry, Esc in the
+// prompts and a batch file that cannot be written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/batchfiles.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "tests/menu_fixture.h"
+
+namespace bx {
+namespace {
+
+using End = test::Harness::End;
+using Launch = test::MenuRun;
+
+const std::string kStartText = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+const std::string kMenuBat =
+    "ECHO OFF\r\nC:\r\nCD \\\r\nBRAXOLIN //E0 //BC START %1 %2\r\nBX_RUN\r\n";
+
+TEST_F(Launch, ProgramsBecomeBxRunBat) {
+  add_row("DOS FUNCTIONS", "X", "C:\\X.EXE", "-v");             // button 10
+  add_row("UTILITIES", "Editor", "C:\\UTIL\\ED.EXE", "$FILE");  // button 4
+  add_row("MAIN MENU", "R&D|Sales");
+  add_row("R&D|SALES", "Tool", "T.EXE", "$PROMPT", "", "Y");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string typed;  // after Enter on the start button
+    std::string bx_run;
+    bool menu_bat;
+  } cases[] = {
+      {"CHKDSK",
+       {"START", "DOS^FUNCTIONS", "1"},
+       "\r",
+       "CALL CHKDSK C:\r\nPAUSE\r\nC:\r\nMENU DOS^FUNCTIONS 1\r\n",
+       true},
+      {"no drive or folder",
+       {"START", "DOS^FUNCTIONS", "3"},
+       "\r",
+       "CALL DEBUG \r\nPAUSE\r\nC:\r\nMENU DOS^FUNCTIONS 3\r\n",
+       true},
+      {"root folder",
+       {"START", "DOS^FUNCTIONS", "10"},
+       "",
+       "C:\r\nCD \\\r\nCALL X.EXE -v\r\nC:\r\nMENU DOS^FUNCTIONS 10\r\n",
+       true},
+      {"picked file",
+       {"START", "UTILITIES", "4"},
+       "C:\\DOC\\A.TXT\r\r",
+       "C:\r\nCD \\UTIL\r\nCALL ED.EXE C:\\DOC\\A.TXT\r\nC:\r\nMENU UTILITIES 4\r\n",
+       true},
+      {"picked file with blanks",
+       {"START", "UTILITIES", "4"},
+       "C:\\MY DOCS\\50% A.TXT\r\r",
+       "C:\r\nCD \\UTIL\r\nCALL ED.EXE \"C:\\MY DOCS\\50%% A.TXT\"\r\nC:\r\nMENU UTILITIES 4\r\n",
+       true},
+      {"category key with operators",
+       {"START", "R&D|SALES", "1"},
+       "/q\r",
+       "CALL T.EXE /q\r\nPAUSE\r\nC:\r\nMENU \"R&D|SALES\" 1\r\n",
+       true},
+      {"C> Prompt",
+       {"START", "DOS^UTILITIES", "2"},
+       "",
+       "C:\r\nECHO Type EXIT to return to Braxolin\r\n\r\nCOMMAND\r\nPAUSE\r\n"
+       "C:\r\nMENU DOS^UTILITIES 2\r\n",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(drive.host("MENU.BAT"));
+    h.key(K_ENTER).type(c.typed);
+    test::Harness::Outcome out = start(c.args);
+    EXPECT_EQ(out.how, End::kExit);
+    EXPECT_EQ(out.exit_code, 0);
+    EXPECT_TRUE(h.term().script_empty());
+    EXPECT_EQ(drive.read("BX_RUN.BAT"), c.bx_run);
+    if (c.menu_bat) {
+      EXPECT_EQ(drive.read("MENU.BAT"), kMenuBat);
+    } else {
+      EXPECT_FALSE(drive.exists("MENU.BAT"));
+    }
+    EXPECT_EQ(h.row(0), std::string(80, ' '));  // the run ended in order
+  }
+}
+
+TEST_F(Launch, PromptBoxesAndFields) {
+  // The command line of CHKDSK without its marker, ready for editing.
+  h.key(K_ENTER).then([&] {
+    EXPECT_EQ(h.at(12, 25, 30), PADR("CHKDSK", 30));
+    EXPECT_EQ(h.at(13, 25, 19), "Enter command line:");
+    EXPECT_EQ(h.at(14, 25, 30), PADR("C:", 30));
+    EXPECT_EQ(G.H, 920);
+  });
+  h.key(K_ESC);
+  EXPECT_EQ(start({"START", "DOS^FUNCTIONS", "1"}).how, End::kScriptEnd);
+
+  add_row("UTILITIES", "Editor", "C:\\LONG\\FOLDER\\NAMES\\EDITOR.EXE", "-w $FILE");
+  h.key(K_ENTER).then([&] {
+    EXPECT_EQ(h.at(12, 25, 30), ":\\LONG\\FOLDER\\NAMES\\EDITOR.EXE");  // the last 30
+    EXPECT_EQ(h.at(13, 25, 16), "Enter file name:");
+    EXPECT_EQ(h.at(14, 25, 30), SPACE(30));
+    EXPECT_EQ(h.attr(14, 25), color_pair_attr("N/G"));  // the field being edited
+    EXPECT_EQ(G.H, 921);
+  });
+  h.type("C:\\A.TXT\r").then([&] {
+    EXPECT_EQ(h.at(13, 25, 19), "Enter command line:");
+    EXPECT_EQ(h.at(14, 25, 30), PADR("-w C:\\A.TXT", 30));
+    EXPECT_EQ(G.H, 921);
+  });
+  h.key(K_ESC);
+  EXPECT_EQ(start({"START", "UTILITIES", "4"}).how, End::kScriptEnd);
+  EXPECT_TRUE(h.term().script_empty());
+  EXPECT_EQ(G.H, 902);
+}
+
+TEST_F(Launch, EscInAPromptLaunchesNothing) {
+  add_row("UTILITIES", "Editor", "ED.EXE", "$PROMPT$FILE");  // button 4
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string typed;
+  } cases[] = {
+      {"command line", {"START", "DOS^FUNCTIONS", "3"}, "\x1b"},
+      {"file name", {"START", "UTILITIES", "4"}, "\r\x1b"},
+      {"command line after the file", {"START", "UTILITIES", "4"}, "\rA.TXT\r\x1b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.key(K_ENTER).type(c.typed).then([&] {
+      EXPECT_EQ(G.CMD_LINE2, STRTRAN(c.args[1], "^", " "));
+      EXPECT_EQ(highlighted(), 1);
+      EXPECT_EQ(G.H, 902);
+    });
+    EXPECT_EQ(start(c.args).how, End::kScriptEnd);
+    EXPECT_TRUE(h.term().script_empty());
+    EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
+    EXPECT_FALSE(drive.exists("MENU.BAT"));
+  }
+}
+
+TEST_F(Launch, BxRunBatThatCannotBeWrittenKeepsTheMenu) {
+  std::filesystem::create_directory(drive.host("BX_RUN.BAT"));  // a folder in its place
+  h.key(K_ENTER).then([&] { EXPECT_EQ(h.at(12, 31, 18), "Unable to execute!"); });
+  h.key(' ').then([&] { EXPECT_EQ(G.CMD_LINE2, "DOS FUNCTIONS"); });
+  EXPECT_EQ(start({"START", "DOS^FUNCTIONS", "2"}).how, End::kScriptEnd);
+  EXPECT_TRUE(h.term().script_empty());
+  EXPECT_FALSE(drive.exists("MENU.BAT"));
+}
+
+TEST_F(Launch, InternalUtilitiesReturnToTheMenu) {
+  // The screen blanker clears the screen until a key.
+  h.key(K_ENTER).then([&] { EXPECT_EQ(h.row(1).find("Braxolin"), std::string::npos); });
+  h.key(' ').then([&] {
+    EXPECT_EQ(G.CMD_LINE2, "UTILITIES");
+    EXPECT_EQ(highlighted(), 1);
+    EXPECT_NE(h.row(1).find("Braxolin"), std::string::npos);
+  });
+  EXPECT_EQ(start({"START", "UTILITIES", "1"}).how, End::kScriptEnd);
+  EXPECT_TRUE(h.term().script_empty());
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
+}
+
+}  // namespace
+}  // namespace bx
