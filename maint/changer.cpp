@@ -6,9 +6,9 @@
 #include "core/dialogs.h"
 #include "core/menutable.h"
 #include "core/shared.h"
-#include "files/dirmenu.h"
 #include "maint/boxes.h"
 #include "maint/form_keys.h"
+#include "maint/path_field.h"
 #include "native/shadow.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"
@@ -53,8 +53,10 @@ std::string stored_pass(const std::string& field, const std::string& stored) {
   return CODE(ALLTRIM(field));
 }
 
-void write_row(const Entry& e, bool program, const std::string& old_pass) {
-  if (program) {
+// A category's name and its (blank) command fields stay as they are in an
+// edit.
+void write_row(const Entry& e, bool all_fields, const std::string& old_pass) {
+  if (all_fields) {
     FIELDPUT("SHORT", e.short_name);
     FIELDPUT("EXEC", e.exec);
     FIELDPUT("CLINE", e.cline);
@@ -75,10 +77,6 @@ Header header_of(bool add, bool program) {
                    : Header{"     Add new Category, Escape abort, F10 save", 911};
   return program ? Header{"      Edit Program, Escape abort, F10 save", 916}
                  : Header{"      Edit Category, Escape abort, F10 save", 915};
-}
-
-bool no_inner_blank(const std::string& s) {
-  return ALLTRIM(s).find(' ') == std::string::npos;
 }
 
 // Runs the form over e; true when it ended with something to save.
@@ -106,9 +104,7 @@ bool run_form(Entry& e, bool add, bool program) {
   __GET(14, 30, e.pass, "PASS", "@K@A!", field).masked();
   if (program) {
     DISPOUTAT(15, 15, "Path/Filename:", box);
-    __GET(
-        15, 30, e.exec, "EXEC", "@K@!@S33", field, [&e] { return no_inner_blank(e.exec); },
-        [&e] { return EMPTY(e.exec) ? DIRMENU() : true; });
+    path_field(15, 30, e.exec, "EXEC", 33, field);
     DISPOUTAT(16, 15, "Command line: ", box);
     __GET(16, 30, e.cline, "CLINE", "@K@S33", field);
     DISPOUTAT(17, 15, "Pause on exit:", box);

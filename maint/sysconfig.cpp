@@ -5,11 +5,11 @@
 #include "core/config.h"
 #include "core/dialogs.h"
 #include "core/shared.h"
-#include "files/dirmenu.h"
 #include "maint/boxes.h"
 #include "maint/clrchart.h"
 #include "maint/colour_settings.h"
 #include "maint/form_keys.h"
+#include "maint/path_field.h"
 #include "native/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
@@ -115,11 +115,7 @@ void apply_in_memory(const ConfigForm& f) {
   G.ZIPVIEW = TRIM(f.zipview);
 }
 
-bool program_path(const std::string& s) {
-  return ALLTRIM(s).find(' ') == std::string::npos;
-}
-
-void draw_and_read(ConfigForm& f, ReadResult& result) {
+ReadResult draw_and_read(ConfigForm& f) {
   const std::string field =
       G.MENUFORELO + "/" + G.MENUBACKLO + "," + G.MENUFOREHI + "/" + G.MENUBACKHI;
   SHADOW(6, 11, 23, 71, 8);
@@ -160,18 +156,14 @@ void draw_and_read(ConfigForm& f, ReadResult& result) {
   __GET(16, 36, f.blankmess, "BLANKMESS", "@K@S30", field);
   std::string* programs[] = {&f.txted, &f.txtview, &f.gifview, &f.zipview};
   const char* names[] = {"TXTED", "TXTVIEW", "GIFVIEW", "ZIPVIEW"};
-  for (int i = 0; i < 4; ++i) {
-    std::string* var = programs[i];
-    __GET(
-        17 + i, 36, *var, names[i], "@K@!@S30", field, [var] { return program_path(*var); },
-        [var] { return EMPTY(*var) ? DIRMENU() : true; });
-  }
+  for (int i = 0; i < 4; ++i) path_field(17 + i, 36, *programs[i], names[i], 30, field);
 
   FormKeys keys;
   G.H = 918;
-  result = READMODAL(GETLIST);
+  ReadResult result = READMODAL(GETLIST);
   GETLIST.clear();
   G.H = 0;
+  return result;
 }
 
 }  // namespace
@@ -181,8 +173,7 @@ void SYSCONFIG() {
   std::string old_color =
       SETCOLOR(G.POPBOXFORE + "/" + G.POPBOXBACK + "," + G.MENUFOREHI + "/" + G.MENUBACKHI);
   ConfigForm f = editing_form();
-  ReadResult r;
-  draw_and_read(f, r);
+  ReadResult r = draw_and_read(f);
 
   if (!r.accepted) {
     apply_in_memory(f);
