@@ -1,8 +1,110 @@
 #include "maint/maint.h"
 
-namespace bx {
+#include <string>
+#include <vector>
 
-// Placeholder until menu maintenance lands.
-void MAINT(int, bool) {}
+#include "core/dialogs.h"
+#include "core/menutable.h"
+#include "core/shared.h"
+#include "maint/changer.h"
+#include "maint/help.h"
+#include "maint/sysconfig.h"
+#include "native/mouse.h"
+#include "runtime/error.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "runtime/tables.h"
+
+namespace bx {
+namespace {
+
+constexpr int kMaxEntries = 18;
+
+// The box's lines 3 to 7 stand on rows 11 to 15 from column 30; a click
+// on one of them gives its key.
+void register_hot_spots() {
+  const int keys[] = {'A', 'D', 'E', 'S', K_ESC};
+  for (int i = 0; i < 5; ++i) KEYS((11 + i) * 80 + 30, 20, keys[i]);
+}
+
+int wait_for_choice(int context) {
+  G.H = context;
+  int key;
+  while ((key = INKEY(0)) == K_F1) HELP();
+  G.H = 0;
+  return key;
+}
+
+void add_entry(bool category_box, bool same_menu) {
+  G.H = 917;
+  bool room = static_cast<int>(G.MENULEV.size()) < kMaxEntries;
+  if (category_box) {
+    if (room)
+      CHANGER(CH_ADD, true);
+    else
+      BOXER("All Categories are used!");
+  } else {
+    // An empty category: the menu shown is still the main menu, whose
+    // count says nothing about the category's programs.
+    bool empty_category = ALLTRIM(FIELDGET("MENU")) != G.CMD_LINE2;
+    if (room || empty_category)
+      CHANGER(CH_ADD, same_menu);
+    else
+      BOXER("All Programs are used!");
+  }
+  G.H = 0;
+}
+
+}  // namespace
+
+void MAINT(int recno, bool same_menu) {
+  Proc p("MAINT");
+  SavedScreen saved = SAVESCREEN();
+  DBGOTO(recno);
+  bool category_box = ALLTRIM(FIELDGET("MENU")) == MAIN_MENU && same_menu;
+
+  std::vector<std::string> lines;
+  if (category_box)
+    lines = {"Category Maintenance", " ",
+             "[A]dd new Category",   "[D]elete Category",
+             "[E]dit Category",      "[S]ystem Config",
+             "ESCAPE to Cancel"};
+  else
+    lines = {"Program Maintenance ", " ",
+             "[A]dd new Program",    "[D]elete Program",
+             "[E]dit Program",       "[S]ystem Config",
+             "ESCAPE to Cancel"};
+  BOXER(lines, G.POPBOXFORE, G.POPBOXBACK, false);
+  if (G.MOUSE) {
+    register_hot_spots();
+    CR_ON();
+  }
+  int key = wait_for_choice(category_box ? 903 : 904);
+  if (G.MOUSE) CR_OFF();
+  RESTSCREEN(saved);
+
+  switch (key) {
+    case 'A':
+    case 'a':
+      add_entry(category_box, same_menu);
+      break;
+    case 'D':
+    case 'd':
+      CHANGER(CH_DELETE, same_menu);
+      break;
+    case 'E':
+    case 'e':
+      CHANGER(CH_EDIT, same_menu);
+      break;
+    case 'S':
+    case 's':
+      SYSCONFIG();
+      break;
+    default:
+      break;
+  }
+  DBGOTOP();
+}
 
 }  // namespace bx
