@@ -91,11 +91,17 @@ void pause(double seconds) {
   INKEY(seconds);
 }
 
-void dial(int port, const std::string& number, const std::string& area) {
-  BOXER("Dialing " + number, "", "", false);
-  if (!open_port(port)) return;
-  if (!send(port, G.MODEMINIT + "\r\n")) return;
+// The start of both sequences: the box that stays while the modem works,
+// the port opened and the modem set up.
+bool start(int port, const std::string& box) {
+  BOXER(box, "", "", false);
+  if (!open_port(port) || !send(port, G.MODEMINIT + "\r\n")) return false;
   pause(3);
+  return true;
+}
+
+void dial(int port, const std::string& number, const std::string& area) {
+  if (!start(port, "Dialing " + number)) return;
   if (!send(port, "ATDT" + dial_digits(number, area) + "\r\n")) return;
   pause(3);
   BOXER("Pick up the phone and press any key ...");
@@ -104,10 +110,7 @@ void dial(int port, const std::string& number, const std::string& area) {
 }
 
 void page(int port, const std::string& number, const std::string& area) {
-  BOXER("Paging " + number, "", "", false);
-  if (!open_port(port)) return;
-  if (!send(port, G.MODEMINIT + "\r\n")) return;
-  pause(3);
+  if (!start(port, "Paging " + number)) return;
   if (!send(port, "ATDT" + dial_digits(number, area) + ",,,," + G.PHONE + "#\r\n")) return;
   pause(30);
   MDMCLOSE(port);

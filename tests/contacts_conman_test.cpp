@@ -4,6 +4,7 @@
 
 #include "contacts/conman.h"
 #include "core/shared.h"
+#include "native/mouse.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/strings.h"
@@ -95,6 +96,22 @@ TEST_F(ContactManager, StepsThroughTheRecordsInNameOrder) {
   std::vector<std::string> want = {"Bob",   "carol", "carol", "Bob", "Alice", "Alice", "carol",
                                    "Alice", "Alice", "carol", "Bob", "carol", "carol"};
   EXPECT_EQ(seen, want);
+}
+
+TEST_F(ContactManager, CommandWordsAnswerClicks) {
+  fill_contacts({{{"NAME", "Alice"}}, {{"NAME", "Bob"}}});
+  ASSERT_TRUE(MS_ON());
+  std::vector<std::string> seen;
+  uint8_t initial = 0, rest = 0;
+  h.then([&] {
+    initial = h.attr(24, 38);
+    rest = h.attr(24, 39);
+  });
+  for (int col : {47, 49, 62}) h.click(24, col).then([&] { seen.push_back(shown_name()); });
+  h.click(24, 72);  // Quit
+  EXPECT_EQ(h.run(CONMAN).how, test::Harness::End::kReturned);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Bob", "Alice", "Alice"}));
+  EXPECT_NE(initial, rest);  // the hot letter stands out
 }
 
 TEST_F(ContactManager, DeleteAsksAndOnlyYRemoves) {
