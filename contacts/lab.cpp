@@ -1,8 +1,126 @@
 #include "contacts/lab.h"
 
-namespace bx {
+#include "contacts/cardscreen.h"
+#include "contacts/labeldef.h"
+#include "contacts/labelform.h"
+#include "contacts/maker.h"
+#include "core/dialogs.h"
+#include "core/shared.h"
+#include "runtime/achoice.h"
+#include "runtime/color.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "runtime/tables.h"
 
-// Placeholder until the label manager lands.
-void LAB() {}
+namespace bx {
+namespace {
+
+const char* const kLabelFile = "LABEL.LBL";
+
+void draw_record() {
+  const std::string c = box_color();
+  DISPOUTAT(11, 24, FIELDGET("NAME"), c);
+  DISPOUTAT(12, 24, FIELDGET("ADDRESS"), c);
+  DISPOUTAT(13, 24, FIELDGET("CITY"), c);
+  DISPOUTAT(14, 24, FIELDGET("ST") + " " + FIELDGET("ZIPCODE"), c);
+  DISPOUTAT(15, 24, FIELDGET("COUNTRY"), c);
+}
+
+// The label type: 1, 2 or 3 across, 0 for Esc.
+int pick_label_type() {
+  draw_card_box(16, 30, 22, 52);
+  DISPOUTAT(17, 32, "Select label type:", box_color());
+  G.H = 307;
+  std::string former = SETCOLOR(box_color() + "," + field_color());
+  int across = ACHOICE(18, 32, 20, 50,
+                       {"3 1/2 x 15/16 by 1", "3 1/2 x 15/16 by 2", "3 1/2 x 15/16 by 3"}, true);
+  SETCOLOR(former);
+  G.H = 0;
+  return across;
+}
+
+void print_labels() {
+  int across = pick_label_type();
+  if (across == 0) return;
+  SCROLL();
+  SETPOS(0, 0);
+  DBGOTOP();
+  if (!ISPRINTER()) {
+    G.H = 110;
+    BOXER("Printer is not ready!");
+    G.H = 0;
+    return;
+  }
+  // A definition that could not be written whole is not printed from.
+  if (!write_label_definition(kLabelFile, across)) {
+    BOXER("Error creating label def. file!");
+    return;
+  }
+  LABEL_FORM(kLabelFile, [] { return INKEY() != K_ESC; });
+  FERASE(kLabelFile);
+  DBGOTOP();
+}
+
+void command(int key) {
+  if (key == 'L' || key == 'l') print_labels();
+}
+
+CardScreen label_screen() {
+  return CardScreen{
+      .table = {"LABELS.DBF",
+                {{"NAME", 'C', 30, 0},
+                 {"ADDRESS", 'C', 30, 0},
+                 {"CITY", 'C', 30, 0},
+                 {"ST", 'C', 2, 0},
+                 {"ZIPCODE", 'C', 10, 0},
+                 {"COUNTRY", 'C', 30, 0}},
+                "LABELS.NTX",
+                "ZIPCODE"},
+      .sample = {{"NAME", maker::kName},
+                 {"ADDRESS", maker::kAddress},
+                 {"CITY", maker::kCity},
+                 {"ST", maker::kState},
+                 {"ZIPCODE", maker::kZip},
+                 {"COUNTRY", "U.S.A."}},
+      .title = "Label Manager",
+      .top = 10,
+      .left = 19,
+      .bottom = 16,
+      .right = 59,
+      .draw_record = draw_record,
+      .command_col = 3,
+      .commands = "Commands: Add Edit Delete Search Next(PgDn) Previous(PgUp) Labels Quit",
+      .hot_words = {{13, "Add"},
+                    {17, "Edit"},
+                    {22, "Delete"},
+                    {29, "Search"},
+                    {36, "Next(PgDn)"},
+                    {47, "Previous(PgUp)"},
+                    {62, "Labels"},
+                    {69, "Quit"}},
+      .form = {{"", 11, 24, ""},
+               {"", 12, 24, ""},
+               {"", 13, 24, ""},
+               {"", 14, 24, "@!"},
+               {"", 14, 27, ""},
+               {"", 15, 24, ""}},
+      .footer_col = 13,
+      .footer_before = 16,
+      .footer_after = 29,
+      .help = 301,
+      .search = {"Enter partial NAME to search for:", "@!", 305, 306, {"NAME"}},
+      .command = command,
+  };
+}
+
+}  // namespace
+
+void LAB() {
+  Proc p("LAB");
+  run_card_screen(label_screen());
+}
 
 }  // namespace bx

@@ -32,7 +32,8 @@ std::map<int, std::unique_ptr<OpenFile>>& handles() {
 
 // Raises a failure of the copy service; the caller gives false when the
 // handler settles it.
-void copy_error(int gencode, int subcode, const char* text, int oscode, std::string_view file) {
+void copy_error(int gencode, int subcode, const char* text, int oscode, std::string_view file,
+                const char* operation = "COPY") {
   ErrorRecord r;
   r.gencode = gencode;
   r.oscode = oscode;
@@ -40,9 +41,18 @@ void copy_error(int gencode, int subcode, const char* text, int oscode, std::str
   r.subcode = subcode;
   r.description = text;
   r.filename = std::string(file);
-  r.operation = "COPY";
+  r.operation = operation;
   r.can_default = true;
   raise_error(r);
+}
+
+bool print_job(std::string_view data, const char* operation) {
+  if (int e = set_ferror(dos::print_data(data))) {
+    copy_error(EG_PRINT, 2017, e == dos::DOS_NOT_READY ? "Printer not ready" : "Printer error", e,
+               "PRN", operation);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -62,12 +72,7 @@ bool __COPYFILE(std::string_view src, std::string_view dst) {
       copy_error(EG_OPEN, 2012, "Open error", e, src);
       return false;
     }
-    if (int e = set_ferror(dos::print_data(data))) {
-      copy_error(EG_PRINT, 2017, e == dos::DOS_NOT_READY ? "Printer not ready" : "Printer error", e,
-                 "PRN");
-      return false;
-    }
-    return true;
+    return print_job(data, "COPY");
   }
   bool source_failed = false;
   int e = dos::copy_file(src, dst, &source_failed);
@@ -178,6 +183,10 @@ int FT_RMDIR() {
 
 bool ISPRINTER() {
   return dos::printer_ready();
+}
+
+bool PRINT_TEXT(std::string_view text) {
+  return print_job(text, "PRINT");
 }
 
 namespace {

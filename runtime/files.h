@@ -66,6 +66,9 @@ int FT_RMDIR();
 
 // Whether the printer PRN is ready.
 bool ISPRINTER();
+// Sends text to the printer PRN as one print job. A printer that is not
+// ready or fails is the print error; false when the handler settles it.
+bool PRINT_TEXT(std::string_view text);
 
 // Claims the current directory for this run: an advisory lock that a
 // second run in the same directory cannot get (false then). Held until

@@ -1,0 +1,160 @@
+#include "contacts/cardfile.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/dialogs.h"
+#include "core/shared.h"
+#include "runtime/error.h"
+#include "runtime/files.h"
+#include "runtime/forms.h"
+#include "runtime/keyboard.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+
+namespace bx {
+namespace {
+
+void tell(const std::string& line) {
+  BOXER(std::vector<std::string>{line, " ", "Press any key ..."});
+}
+
+// A table made or changed by another program may lack a field the screen
+// reads or writes; that would end the run with an error.
+std::string missing_field(const DbStruct& want) {
+  DbStruct have = DBSTRUCT();
+  for (const auto& f : want) {
+    bool present = std::any_of(have.begin(), have.end(), [&](const DbField& h) {
+      return UPPER(h.name) == f.name && h.type == f.type;
+    });
+    if (!present) return f.name;
+  }
+  return {};
+}
+
+char upper_ascii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Whether the upper-case needle occurs in the text in any case; an empty
+// needle occurs nowhere.
+bool holds(std::string_view text, std::string_view needle) {
+  if (needle.empty()) return false;
+  auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
+                        [](char a, char b) { return upper_ascii(a) == b; });
+  return it != text.end();
+}
+
+}  // namespace
+
+CardSession::CardSession(const CardTable& table) : table_(table) {
+  DBSELECTAR(2);
+  if (!FILE(table.file) && !DBCREATE(table.file, table.fields)) return;
+  if (!DBUSEAREA(false, table.file)) {
+    // The error handler settles a sharing violation quietly.
+    if (NETERR()) tell(table.file + " is in use by another program!");
+    return;
+  }
+  if (std::string f = missing_field(table.fields); !f.empty()) {
+    tell(table.file + " has no character field " + f + "!");
+    return;
+  }
+  FERASE(table.index);
+  DBCREATEIN(table.index, table.key);
+  DBGOTOP();
+  ok_ = true;
+}
+
+CardSession::~CardSession() {
+  try {
+    DBSELECTAR(2);
+    DBCLOSEARE();
+  } catch (...) {
+    // Leaving anyway; an index left behind is rebuilt at the next start.
+  }
+  DBSELECTAR(1);
+  FERASE(table_.index);
+}
+
+std::string box_color() {
+  return G.BRFORELO + "/" + G.BRBACKLO;
+}
+
+std::string field_color() {
+  return G.BRFOREHI + "/" + G.BRBACKHI;
+}
+
+std::string command_color() {
+  return G.VD ? G.MENUFORELO + "/" + G.BACKGROUND : std::string("W/N");
+}
+
+bool read_card_form(int help, bool f10_accepts) {
+  SETCURSOR(SC_NORMAL);
+  G.H = help;
+  KeyAction former;
+  if (f10_accepts)
+    former = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(std::string(1, char(K_PGDN))); });
+  ReadResult r = READMODAL(GETLIST);
+  if (f10_accepts) SETKEY(K_F10, former);
+  GETLIST.clear();
+  G.H = 0;
+  SETCURSOR(SC_NONE);
+  return r.accepted;
+}
+
+void skip_next() {
+  DBSKIP(1);
+  if (DBEOF()) DBGOBOTTOM();
+}
+
+void skip_previous() {
+  if (!DBBOF()) DBSKIP(-1);
+}
+
+bool on_card() {
+  return !DBEOF();
+}
+
+void delete_card(int help) {
+  if (!on_card()) return;  // an empty table has nothing to delete
+  G.H = help;
+  BOXER("Press Y to delete record, any key to cancel ...");
+  G.H = 0;
+  if (LASTKEY() != 'Y' && LASTKEY() != 'y') return;
+  DBDELETE();
+  __DBPACK();
+  DBGOTOP();
+}
+
+void search_cards(const CardSearch& search, std::string& entry, std::string& last) {
+  entry = PADR(last, 30);
+  BOXER(std::vector<std::string>{search.question, " "}, "", "", false);
+  GETLIST.clear();
+  __GET(13, 25, entry, "SEARCH", search.picture, field_color());
+  bool accepted = read_card_form(search.help_entry, false);
+  std::string text = ALLTRIM(entry);
+  if (!accepted) return;
+
+  std::vector<int> fields;
+  for (const auto& name : search.fields) fields.push_back(FIELDPOS(name));
+  std::string needle = UPPER(text);
+  auto match = [fields, needle] {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](int pos) { return holds(FIELDVIEW(pos), needle); });
+  };
+  if (text == last) {
+    DBSKIP(1);
+    __DBLOCATE(match, {}, -1, 0, true);
+  } else {
+    last = text;
+    __DBLOCATE(match);
+  }
+  if (!FOUND()) {
+    G.H = search.help_none;
+    BOXER("String not found! Press any key ...");
+    G.H = 0;
+    DBGOTOP();
+  }
+}
+
+}  // namespace bx

@@ -1,0 +1,152 @@
+#include "contacts/dialer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "contacts/cardfile.h"
+#include "core/dialogs.h"
+#include "core/shared.h"
+#include "platform/serial.h"
+#include "runtime/achoice.h"
+#include "runtime/color.h"
+#include "runtime/forms.h"
+#include "runtime/keyboard.h"
+#include "runtime/memotext.h"
+#include "runtime/screen.h"
+#include "runtime/strings.h"
+#include "runtime/tables.h"
+
+namespace bx {
+namespace {
+
+// The four numbers in the order of the picker and of the record box.
+const char* const kNumberFields[] = {"HOMEPHONE", "WORKPHONE", "FAXPHONE", "PAGER"};
+constexpr int kPager = 4;
+
+bool no_port() {
+  std::string port = ALLTRIM(G.PORT);
+  return port.empty() || port == "0";
+}
+
+// The user's own number, asked for when the configuration has none. It
+// stays in PHONE for the rest of the run; the configuration file is not
+// written.
+bool own_number() {
+  if (has_number(G.PHONE)) return true;
+  G.PHONE = std::string(kBlankPhone);
+  SavedScreen screen = SAVESCREEN(0, 0, 24, 79);
+  BOXER("Enter your number:             ", "", "", false);
+  GETLIST.clear();
+  __GET(12, 43, G.PHONE, "PHONE", "999-999-9999", field_color());
+  bool accepted = read_card_form(208, false);
+  RESTSCREEN(screen);
+  return accepted && has_number(G.PHONE);
+}
+
+// Position (1-4) of the number to call: the only one present, else the
+// user's pick over the four numbers of the record box; 0 for Esc.
+int pick_number(const std::vector<std::string>& numbers) {
+  auto present = std::count_if(numbers.begin(), numbers.end(), has_number);
+  if (present == 1)
+    return static_cast<int>(std::find_if(numbers.begin(), numbers.end(), has_number) -
+                            numbers.begin()) +
+           1;
+  G.H = 209;
+  std::string former = SETCOLOR(box_color() + "," + field_color());
+  int choice = ACHOICE(13, 27, 16, 39, numbers, true);
+  SETCOLOR(former);
+  G.H = 0;
+  return choice;
+}
+
+// Tells why the port cannot be used, in lines the box can hold.
+void port_trouble(int port) {
+  std::string why = mdm_error(port);
+  if (why.empty()) why = "The modem port COM" + std::to_string(port) + " does not answer";
+  int width = std::min(static_cast<int>(why.size()), 60);
+  std::vector<std::string> lines;
+  for (int i = 1, n = MLCOUNT(why, width, 4, true); i <= n; ++i)
+    lines.push_back(MEMOLINE(why, width, i, 4, true));
+  lines.push_back(" ");
+  lines.push_back("Press any key ...");
+  BOXER(lines);
+}
+
+bool open_port(int port) {
+  if (MDMOPEN(port) >= 0) return true;
+  port_trouble(port);
+  return false;
+}
+
+// Queues a command; a port that fails on the way is reported and closed.
+bool send(int port, const std::string& text) {
+  if (MDMSEND(port, text, -1) == static_cast<int>(text.size())) return true;
+  port_trouble(port);
+  MDMCLOSE(port);
+  return false;
+}
+
+// The modem is given time for each command; a key ends the pause early.
+void pause(double seconds) {
+  INKEY(seconds);
+}
+
+// The start of both sequences: the box that stays while the modem works,
+// the port opened and the modem set up.
+bool start(int port, const std::string& box) {
+  BOXER(box, "", "", false);
+  if (!open_port(port) || !send(port, G.MODEMINIT + "\r\n")) return false;
+  pause(3);
+  return true;
+}
+
+void dial(int port, const std::string& number, const std::string& area) {
+  if (!start(port, "Dialing " + number)) return;
+  if (!send(port, "ATDT" + dial_digits(number, area) + "\r\n")) return;
+  pause(3);
+  BOXER("Pick up the phone and press any key ...");
+  // The user holds the handset now, so the call goes on after the hang-up.
+  MDMCLOSE(port);
+}
+
+void page(int port, const std::string& number, const std::string& area) {
+  if (!start(port, "Paging " + number)) return;
+  if (!send(port, "ATDT" + dial_digits(number, area) + ",,,," + G.PHONE + "#\r\n")) return;
+  pause(30);
+  MDMCLOSE(port);
+  BOXER("Page has been sent! Press any key ...");
+}
+
+}  // namespace
+
+bool has_number(std::string_view number) {
+  return std::any_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string dial_digits(std::string_view number, std::string_view own_area) {
+  std::string area = LEFT(number, 3);
+  std::string prefix = area == own_area || EMPTY(area) ? "" : "1" + area;
+  return prefix + RIGHT(number, 9);
+}
+
+void call_contact() {
+  if (no_port()) {
+    G.H = 207;
+    BOXER("No modem port specified in configuration!");
+    G.H = 0;
+    return;
+  }
+  if (!own_number()) return;
+  std::vector<std::string> numbers;
+  for (const char* f : kNumberFields) numbers.push_back(FIELDGET(f));
+  int pos = pick_number(numbers);
+  std::string area = LEFT(G.PHONE, 3);
+  if (pos == 0 || !has_number(numbers[pos - 1])) return;
+  int port = static_cast<int>(VAL(ALLTRIM(G.PORT)));
+  if (pos == kPager)
+    page(port, numbers[pos - 1], area);
+  else
+    dial(port, numbers[pos - 1], area);
+}
+
+}  // namespace bx

@@ -1,0 +1,28 @@
+#pragma once
+// The Call command of the contact manager: one of the current contact's
+// numbers dialled through the modem for a voice call, or a numeric page
+// with the user's own number as the call-back number.
+#include <string>
+#include <string_view>
+
+namespace bx {
+
+// An absent telephone number, as an empty "999-999-9999" field stores it.
+inline constexpr std::string_view kBlankPhone = "   -   -    ";
+
+// Whether a number holds any digit (the blank phone value, an empty text
+// and a half-blank value from a hand-edited file hold none).
+bool has_number(std::string_view number);
+
+// What follows "ATDT" for a number of the form "999-999-9999": "1" and the
+// area code unless the area code is the user's own (or left blank, a local
+// number), then the last 9 characters with their hyphens, which the modem
+// skips.
+std::string dial_digits(std::string_view number, std::string_view own_area);
+
+// Dials or pages the contact of the current record of the contact table.
+// Asks for the user's own number when the configuration has none, and for
+// the number to call unless the contact has exactly one.
+void call_contact();
+
+}  // namespace bx
