@@ -50,12 +50,12 @@ TEST_F(Launch, ProgramsBecomeBxRunBat) {
        true},
       {"picked file",
        {"START", "UTILITIES", "4"},
-       "C:\\DOC\\A.TXT\r\r",
+       "\x1b" "C:\\DOC\\A.TXT\r\r",
        "C:\r\nCD \\UTIL\r\nCALL ED.EXE C:\\DOC\\A.TXT\r\nC:\r\nMENU UTILITIES 4\r\n",
        true},
       {"picked file with blanks",
        {"START", "UTILITIES", "4"},
-       "C:\\MY DOCS\\50% A.TXT\r\r",
+       "\x1b" "C:\\MY DOCS\\50% A.TXT\r\r",
        "C:\r\nCD \\UTIL\r\nCALL ED.EXE \"C:\\MY DOCS\\50%% A.TXT\"\r\nC:\r\nMENU UTILITIES 4\r\n",
        true},
       {"category key with operators",
@@ -100,7 +100,10 @@ TEST_F(Launch, PromptBoxesAndFields) {
   EXPECT_EQ(start({"START", "DOS^FUNCTIONS", "1"}).how, End::kScriptEnd);
 
   add_row("UTILITIES", "Editor", "C:\\LONG\\FOLDER\\NAMES\\EDITOR.EXE", "-w $FILE");
-  h.key(K_ENTER).then([&] {
+  // The file picker opens as the cursor enters the field; Esc leaves it
+  // for typing.
+  h.key(K_ENTER).then([&] { EXPECT_EQ(h.at(7, 20, 3), "C:\\"); });
+  h.key(K_ESC).then([&] {
     EXPECT_EQ(h.at(12, 25, 30), ":\\LONG\\FOLDER\\NAMES\\EDITOR.EXE");  // the last 30
     EXPECT_EQ(h.at(13, 25, 16), "Enter file name:");
     EXPECT_EQ(h.at(14, 25, 30), SPACE(30));
@@ -126,8 +129,8 @@ TEST_F(Launch, EscInAPromptLaunchesNothing) {
     std::string typed;
   } cases[] = {
       {"command line", {"START", "DOS^FUNCTIONS", "3"}, "\x1b"},
-      {"file name", {"START", "UTILITIES", "4"}, "\r\x1b"},
-      {"command line after the file", {"START", "UTILITIES", "4"}, "\rA.TXT\r\x1b"},
+      {"file name", {"START", "UTILITIES", "4"}, "\r\x1b\x1b"},
+      {"command line after the file", {"START", "UTILITIES", "4"}, "\r\x1b" "A.TXT\r\x1b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,6 +144,22 @@ TEST_F(Launch, EscInAPromptLaunchesNothing) {
     EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
     EXPECT_FALSE(drive.exists("MENU.BAT"));
   }
+}
+
+TEST_F(Launch, FileChosenInThePickerArrivesInTheCommandLine) {
+  std::filesystem::create_directory(drive.host("DOCS"));
+  drive.write("DOCS/A.TXT", "a");
+  add_row("UTILITIES", "Editor", "ED.EXE", "$FILE");  // button 4
+  // Drives A: to C: come first, then the folder DOCS; its last line is the file.
+  h.key(K_ENTER).key(K_HOME).key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER);
+  h.key(K_END).key(K_ENTER).then([&] {
+    EXPECT_EQ(h.at(14, 25, 30), PADR("C:\\DOCS\\A.TXT", 30));
+    EXPECT_EQ(h.at(13, 25, 16), "Enter file name:");
+  });
+  h.key(K_ENTER).then([&] { EXPECT_EQ(h.at(14, 25, 30), PADR("C:\\DOCS\\A.TXT", 30)); });
+  h.key(K_ENTER);
+  EXPECT_EQ(start({"START", "UTILITIES", "4"}).how, End::kExit);
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), "CALL ED.EXE C:\\DOCS\\A.TXT\r\nC:\r\nMENU UTILITIES 4\r\n");
 }
 
 TEST_F(Launch, BxRunBatThatCannotBeWrittenKeepsTheMenu) {

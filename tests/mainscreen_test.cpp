@@ -74,7 +74,7 @@ TEST_F(MainScreen, StartButtonHoldsForTheFirstMenuOnly) {
     EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
     EXPECT_EQ(highlighted(), 1);
   });
-  h.keys({'a', 'a'}).then([&] {
+  h.keys({'a'}).then([&] {
     EXPECT_EQ(G.CMD_LINE2, "DOS UTILITIES");
     EXPECT_EQ(highlighted(), 1);
     EXPECT_EQ(button(2), "C> Prompt");
@@ -118,6 +118,10 @@ TEST_F(MainScreen, PasswordsGuardEntryAndMaintenance) {
         EXPECT_EQ(G.H, 909);
       });
       h.key(' ');
+    }
+    if (c.request == K_F10 && !c.refused) {
+      h.then([&] { EXPECT_EQ(G.H, 903); });  // the maintenance box
+      h.key(K_ESC);
     }
     h.then([&] {
       EXPECT_EQ(G.CMD_LINE2, c.entered ? "PRIVATE" : "MAIN MENU");
@@ -167,10 +171,11 @@ TEST_F(MainScreen, CategoryWithoutProgramsLeadsBackToTheMainMenu) {
   struct Case {
     std::vector<std::string> args;
     std::initializer_list<int> keys;
+    bool maintenance;  // program maintenance of the category follows
   } cases[] = {
-      {{"START"}, {'E', 'E'}},               // chosen on the main menu
-      {{"START", "EMPTY", "3"}, {}},         // given on the command line
-      {{"START", "NO^SUCH^MENU", "2"}, {}},  // a key no category has
+      {{"START"}, {'E', 'E'}, true},                // chosen on the main menu
+      {{"START", "EMPTY", "3"}, {}, true},          // given on the command line
+      {{"START", "NO^SUCH^MENU", "2"}, {}, false},  // a key no category has
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -178,7 +183,15 @@ TEST_F(MainScreen, CategoryWithoutProgramsLeadsBackToTheMainMenu) {
       EXPECT_EQ(h.at(12, 26, 28), "No Programs within Category!");
       EXPECT_EQ(G.H, 906);
     });
-    h.key(' ').then([&] {
+    h.key(' ');
+    if (c.maintenance) {
+      h.then([&] {
+        EXPECT_EQ(G.H, 904);
+        EXPECT_NE(h.text().find("Program Maintenance"), std::string::npos);
+      });
+      h.key(K_ESC);
+    }
+    h.then([&] {
       EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
       EXPECT_EQ(highlighted(), 1);
     });

@@ -169,7 +169,7 @@ TEST_F(Maint, NewCategoryThenItsFirstProgram) {
   expect_at(15, 15, "Path/Filename:");
   expect_help(912);
   send(typed("Chess") + std::vector<int>{K_ENTER} + typed("Play chess") +
-       std::vector<int>{K_ENTER, K_ENTER} + typed("c:\\games\\chess.exe") +
+       std::vector<int>{K_ENTER, K_ENTER, K_ESC} + typed("c:\\games\\chess.exe") +
        std::vector<int>{K_ENTER} + typed("/level 3") + std::vector<int>{K_ENTER} + typed("y"));
   h.run([cat] { MAINT(static_cast<int>(cat), false); });
   EXPECT_TRUE(h.term().script_empty());
@@ -185,7 +185,7 @@ TEST_F(Maint, NewCategoryThenItsFirstProgram) {
 
   // A second program added from the first joins it, after it.
   shown("GAMES", 1);
-  send(typed("A") + typed("Go") + std::vector<int>{K_DOWN, K_DOWN, K_DOWN} + typed("GO") +
+  send(typed("A") + typed("Go") + std::vector<int>{K_DOWN, K_DOWN, K_DOWN, K_ESC} + typed("GO") +
        std::vector<int>{K_F10});
   h.run([&] { MAINT(static_cast<int>(recno_of("Chess"))); });
   SET_MENU("GAMES");
@@ -230,7 +230,7 @@ TEST_F(Maint, AbandonedFormsWriteNothing) {
 }
 
 TEST_F(Maint, PathWithABlankKeepsTheCursor) {
-  send(typed("a") + typed("Editor") + std::vector<int>{K_ENTER, K_ENTER, K_ENTER} +
+  send(typed("a") + typed("Editor") + std::vector<int>{K_ENTER, K_ENTER, K_ENTER, K_ESC} +
        typed("C:\\MY APPS\\ED.EXE") + std::vector<int>{K_ENTER, K_F10});
   h.then([] { EXPECT_EQ(ROW(), 15); });
   send(std::vector<int>{K_HOME, K_CTRL_Y} + typed("C:\\APPS\\ED.EXE") + std::vector<int>{K_F10});

@@ -69,7 +69,7 @@ TEST_F(SysConfig, ChangedValuesSurviveTheRereading) {
   // three digits, port, modem, phone, clock, message and an editor.
   send(std::vector<int>{K_DOWN} + typed("dn120") + typed("2") + typed("atz") +
        std::vector<int>{K_ENTER} + typed("5035550142") + typed("s") + typed("Gone fishing") +
-       std::vector<int>{K_ENTER} + typed("c:\\bin\\vi") + std::vector<int>{K_F10});
+       std::vector<int>{K_ENTER, K_ESC} + typed("c:\\bin\\vi") + std::vector<int>{K_F10});
   run();
   std::string cfg = drive.read("BRAXOLIN.CFG");
   EXPECT_NE(cfg.find("BLANKTIME = 120\r\n"), std::string::npos) << cfg;
@@ -112,7 +112,7 @@ TEST_F(SysConfig, RefusedInputKeepsTheCursor) {
        {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, 'q'},
        15},
       {"program path with a blank",
-       std::vector<int>(9, K_DOWN) + typed("C:\\MY ED.EXE") + std::vector<int>{K_ENTER}, 17},
+       std::vector<int>(9, K_DOWN) + std::vector<int>{K_ESC} + typed("C:\\MY ED.EXE") + std::vector<int>{K_ENTER}, 17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The menu in a real terminal: braxolin writes the batch files, menu starts
 # it (first run), a program entry added to the menu table runs a real
-# program through BX_RUN.BAT, the menu comes back on the same button, F10
-# and the developer menu (Alt-=) leave the menu working, and Esc then Y
-# ends the chain with the terminal in its normal state.
+# program through BX_RUN.BAT, the menu comes back on the same button, the
+# maintenance box (F10) and the developer menu (Alt-=) leave the menu
+# working, and Esc then Y ends the chain with the terminal in its normal
+# state.
 set -euo pipefail
 build=${1:?usage: mainmenu.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
@@ -53,6 +54,9 @@ wait_for "Type MENU to execute Braxolin!" "braxolin without START"
 type_line menu
 wait_for "Do you want Braxolin to start automatically" "first-run question"
 keys n
+# The tutorial is on the search path, so its question follows.
+wait_for "tutorial Slide Show" "tutorial question"
+keys n
 wait_for "Category Description" "main menu after the first run"
 keys Escape
 wait_for "Press Y to Quit" "quit question"
@@ -75,7 +79,8 @@ wait_for "│Writes a file to prove it ran" "back on button C"
 grep -q "hello ran in $drive/TOOLS" "$drive/TOOLS/ran.txt" || { echo "FAIL: the program did not run"; exit 1; }
 
 keys F10
-sleep 0.3
+wait_for "Program Maintenance" "the maintenance box"
+keys Escape
 wait_for "│DOS Shell and File Manager" "the menu after F10"
 keys M-=
 wait_for "eta Test Use \*ONLY\*" "developer menu"
