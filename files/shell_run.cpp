@@ -18,7 +18,9 @@
 namespace bx::shell {
 namespace {
 
-constexpr const char* kReturnCategory = "INTERNAL^02";
+// The category of the return line that brings the next run straight back
+// into the file handler.
+constexpr const char* kReturnCategory = "INTERNAL 02";
 
 // Writes BX_RUN.BAT to run a command in a folder ("C:\DOS\") and come
 // back, then ends the run. When the batch file cannot be written nothing
@@ -29,9 +31,8 @@ void hand_over(const std::string& folder, const std::string& command) {
   std::string text = folder.substr(0, 2) + "\r\n";
   text += "CD " + dos::batch_word(dir) + "\r\n";
   text += "CALL " + command + "\r\n";
-  text += GET_DR() + ":\r\n";
-  text += std::string("MENU ") + kReturnCategory + " " + std::to_string(G.CHOICE) + "\r\n";
-  if (!MEMOWRIT(BX_RUN_BAT, text)) {
+  text += RETURN_LINES(kReturnCategory, G.CHOICE);
+  if (!MEMOWRIT(BX_RUN_BAT, text, false)) {
     message("Unable to execute!", 0);
     return;
   }
