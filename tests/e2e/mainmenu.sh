@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The menu in a real terminal: braxolin writes the batch files, menu starts
-# it (first run), a program entry added to the menu table runs a real
-# program through BX_RUN.BAT, the menu comes back on the same button, the
-# maintenance box (F10) and the developer menu (Alt-=) leave the menu
-# working, and Esc then Y ends the chain with the terminal in its normal
-# state.
+# it (first run), a program entry added through F10 runs a real program
+# through BX_RUN.BAT, the menu comes back on the same button, the developer
+# menu (Alt-=) leaves the menu working, and Esc then Y ends the chain with
+# the terminal in its normal state.
 set -euo pipefail
 build=${1:?usage: mainmenu.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
@@ -15,25 +14,6 @@ mkdir -p "$drive/TOOLS"
 
 type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
 keys() { tmx send-keys -t "$session" "$@"; }
-
-# One row of BRAXOLIN.DEF: MENU, SHORT, LONG, PASS, EXEC, CLINE, P.
-record() {
-  printf ' %-16.16s%-16.16s%-46.46s%-8.8s%-128.128s%-128.128s%-1.1s' "$@"
-}
-le32() {
-  local n=$1
-  printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $(((n >> 8) & 255)))"
-  printf "\\$(printf %03o $(((n >> 16) & 255)))\\$(printf %03o $(((n >> 24) & 255)))"
-}
-# Appends a row before the end mark and counts it in the header.
-add_row() {
-  local dbf="$drive/BRAXOLIN.DEF" count
-  [ "$(tail -c 1 "$dbf" | od -An -tx1 | tr -d ' ')" = 1a ] || { echo "FAIL: no end mark"; exit 1; }
-  count=$(od -An -tu4 -j4 -N4 "$dbf" | tr -d ' ')
-  truncate -s -1 "$dbf"
-  { record "$@"; printf '\032'; } >>"$dbf"
-  le32 $((count + 1)) | dd of="$dbf" bs=1 seek=4 conv=notrunc status=none
-}
 
 cat >"$drive/TOOLS/hello" <<'SCRIPT'
 #!/bin/sh
@@ -63,14 +43,29 @@ wait_for "Press Y to Quit" "quit question"
 keys y
 wait_for "Type MENU to activate Braxolin" "end of the first run"
 
-add_row "DOS UTILITIES" "Hello" "Writes a file to prove it ran" "" 'C:\TOOLS\HELLO' "" "N"
-
 type_line menu
 wait_for "A>DOS Utilities" "main menu"
 keys a  # the hot key of the highlighted button selects it
 wait_for "┤DOS UTILITIES├" "the category by hot key"
+
+# A program entry added through F10: the blank path field opens the file
+# picker, Esc leaves it for typing, F10 saves.
+keys F10
+wait_for "Program Maintenance" "the maintenance box"
+keys a
+wait_for "Add new Program, Escape abort, F10 save" "the entry editor"
+type_line Hello
+type_line "Writes a file to prove it ran"
+keys Enter
+wait_for "Drive A:" "the file picker on the blank path"
+keys Escape
+wait_for "Path/Filename:" "the entry editor again"
+type_line 'c:\tools\hello'
+keys F10
+wait_for "C>Hello" "the new button"
 keys c
 wait_for "Writes a file to prove it ran" "button C highlighted"
+grep -q 'C:\\TOOLS\\HELLO' "$drive/BRAXOLIN.DEF" || { echo "FAIL: the entry was not saved"; exit 1; }
 keys Enter
 # The program runs through BX_RUN.BAT and MENU brings the menu back on the
 # same button: its description stands in the description box.
@@ -78,10 +73,6 @@ wait_for "┤DOS UTILITIES├" "the menu after the program"
 wait_for "│Writes a file to prove it ran" "back on button C"
 grep -q "hello ran in $drive/TOOLS" "$drive/TOOLS/ran.txt" || { echo "FAIL: the program did not run"; exit 1; }
 
-keys F10
-wait_for "Program Maintenance" "the maintenance box"
-keys Escape
-wait_for "│DOS Shell and File Manager" "the menu after F10"
 keys M-=
 wait_for "eta Test Use \*ONLY\*" "developer menu"
 keys Escape

@@ -27,3 +27,23 @@ wait_for() {
   tmx capture-pane -p -t "$session"
   exit 1
 }
+
+# One row of BRAXOLIN.DEF: MENU, SHORT, LONG, PASS, EXEC, CLINE, P.
+record() {
+  printf ' %-16.16s%-16.16s%-46.46s%-8.8s%-128.128s%-128.128s%-1.1s' "$@"
+}
+le32() {
+  local n=$1
+  printf "\\$(printf %03o $((n & 255)))\\$(printf %03o $(((n >> 8) & 255)))"
+  printf "\\$(printf %03o $(((n >> 16) & 255)))\\$(printf %03o $(((n >> 24) & 255)))"
+}
+# Appends a row to $drive/BRAXOLIN.DEF before the end mark and counts it
+# in the header.
+add_row() {
+  local dbf="$drive/BRAXOLIN.DEF" count
+  [ "$(tail -c 1 "$dbf" | od -An -tx1 | tr -d ' ')" = 1a ] || { echo "FAIL: no end mark"; exit 1; }
+  count=$(od -An -tu4 -j4 -N4 "$dbf" | tr -d ' ')
+  truncate -s -1 "$dbf"
+  { record "$@"; printf '\032'; } >>"$dbf"
+  le32 $((count + 1)) | dd of="$dbf" bs=1 seek=4 conv=notrunc status=none
+}
