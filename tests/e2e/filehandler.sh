@@ -9,35 +9,9 @@ source "$(dirname "$0")/tmux.bash"
 bin=$(cd "$build" && pwd)
 session=files
 drive="$work/drive"
-mkdir -p "$drive/TOOLS"
-
-type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
-keys() { tmx send-keys -t "$session" "$@"; }
-
-cat >"$drive/TOOLS/hello" <<'SCRIPT'
-#!/bin/sh
-echo "hello ran in $(pwd)" > ran.txt
-SCRIPT
-chmod +x "$drive/TOOLS/hello"
-
-tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-  "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' bash --norc --noprofile; sleep 30"
-type_line "PS1='> '"
-wait_for '^> ?$' "shell prompt"
-
-# braxolin writes MENU.BAT; a first run makes the menu table.
-type_line braxolin
-wait_for "Type MENU to execute Braxolin!" "braxolin without START"
-type_line menu
-wait_for "Do you want Braxolin to start automatically" "first-run question"
-keys n
-wait_for "tutorial Slide Show" "tutorial question"
-keys n
-wait_for "Category Description" "main menu after the first run"
-keys Escape
-wait_for "Press Y to Quit" "quit question"
-keys y
-wait_for "Type MENU to activate Braxolin" "end of the first run"
+hello_script
+open_shell
+first_run
 
 # A second entry for the file handler, third in its category.
 add_row "DOS UTILITIES" "Files" "The file handler once more" "" "INTERNAL" "02" "N"

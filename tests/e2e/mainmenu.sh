@@ -10,38 +10,9 @@ source "$(dirname "$0")/tmux.bash"
 bin=$(cd "$build" && pwd)
 session=menu
 drive="$work/drive"
-mkdir -p "$drive/TOOLS"
-
-type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
-keys() { tmx send-keys -t "$session" "$@"; }
-
-cat >"$drive/TOOLS/hello" <<'SCRIPT'
-#!/bin/sh
-echo "hello ran in $(pwd)" > ran.txt
-SCRIPT
-chmod +x "$drive/TOOLS/hello"
-
-tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-  "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' bash --norc --noprofile; sleep 30"
-type_line "PS1='> '"
-wait_for '^> ?$' "shell prompt"
-
-type_line braxolin
-wait_for "Type MENU to execute Braxolin!" "braxolin without START"
-[ -f "$drive/MENU.BAT" ] && [ -f "$drive/BX_RUN.BAT" ] || { echo "FAIL: batch files"; exit 1; }
-
-# First run: the menu table is made with its default rows.
-type_line menu
-wait_for "Do you want Braxolin to start automatically" "first-run question"
-keys n
-# The tutorial is on the search path, so its question follows.
-wait_for "tutorial Slide Show" "tutorial question"
-keys n
-wait_for "Category Description" "main menu after the first run"
-keys Escape
-wait_for "Press Y to Quit" "quit question"
-keys y
-wait_for "Type MENU to activate Braxolin" "end of the first run"
+hello_script
+open_shell
+first_run
 
 type_line menu
 wait_for "A>DOS Utilities" "main menu"

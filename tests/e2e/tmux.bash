@@ -47,3 +47,41 @@ add_row() {
   { record "$@"; printf '\032'; } >>"$dbf"
   le32 $((count + 1)) | dd of="$dbf" bs=1 seek=4 conv=notrunc status=none
 }
+
+type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
+keys() { tmx send-keys -t "$session" "$@"; }
+
+# A shell in tmux on an 80 x 25 pane, in $drive mapped as C:, with the
+# built programs in $bin first on the search path.
+open_shell() {
+  tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
+    "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' bash --norc --noprofile; sleep 30"
+  type_line "PS1='> '"
+  wait_for '^> ?$' "shell prompt"
+}
+
+# C:\TOOLS\hello, a script that leaves ran.txt in its working folder.
+hello_script() {
+  mkdir -p "$drive/TOOLS"
+  printf '#!/bin/sh\necho "hello ran in $(pwd)" > ran.txt\n' >"$drive/TOOLS/hello"
+  chmod +x "$drive/TOOLS/hello"
+}
+
+# braxolin writes MENU.BAT; menu then makes the menu table in a first run,
+# whose two questions are answered N, and the run is quit at once.
+first_run() {
+  type_line braxolin
+  wait_for "Type MENU to execute Braxolin!" "braxolin without START"
+  [ -f "$drive/MENU.BAT" ] && [ -f "$drive/BX_RUN.BAT" ] || { echo "FAIL: batch files"; exit 1; }
+  type_line menu
+  wait_for "Do you want Braxolin to start automatically" "first-run question"
+  keys n
+  # The tutorial is on the search path, so its question follows.
+  wait_for "tutorial Slide Show" "tutorial question"
+  keys n
+  wait_for "Category Description" "main menu after the first run"
+  keys Escape
+  wait_for "Press Y to Quit" "quit question"
+  keys y
+  wait_for "Type MENU to activate Braxolin" "end of the first run"
+}
