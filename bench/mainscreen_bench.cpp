@@ -69,9 +69,9 @@ struct Drive {
   Drive() {
     char tmpl[] = "/tmp/bxmainbench.XXXXXX";
     dir = mkdtemp(tmpl);
-    std::string spec = "C=" + dir.string();
+    std::string drive_map = "C=" + dir.string();
     std::string err;
-    bx::dos::init_drives(spec.c_str(), nullptr, &err);
+    bx::dos::init_drives(drive_map.c_str(), nullptr, &err);
     fs::path old = fs::current_path();
     fs::current_path(dir);
     bx::rt_install(std::make_unique<bx::HeadlessTerminal>());

@@ -37,8 +37,8 @@ class ContactDrive {
     char tmpl[] = "/tmp/bxbench.XXXXXX";
     root_ = fs::path(::mkdtemp(tmpl));
     fs::current_path(root_);
-    std::string spec = "C=" + root_.string();
-    dos::init_drives(spec.c_str(), nullptr, nullptr);
+    std::string drive_map = "C=" + root_.string();
+    dos::init_drives(drive_map.c_str(), nullptr, nullptr);
     SET(Set::DELETED, true);
 
     std::vector<dbf::Field> fields = {

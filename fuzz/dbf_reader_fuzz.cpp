@@ -36,8 +36,8 @@ const fs::path& folder() {
     fs::create_directories(d);
     // The working directory stays where libFuzzer keeps its corpus; the
     // files are named with the drive, so the map alone is enough.
-    std::string spec = "C=" + d.string();
-    bx::dos::init_drives(spec.c_str(), nullptr, nullptr);
+    std::string drive_map = "C=" + d.string();
+    bx::dos::init_drives(drive_map.c_str(), nullptr, nullptr);
     return d;
   }();
   return dir;

@@ -136,10 +136,10 @@ bool is_dos_drive_path(std::string_view t) {
   return t.size() >= 2 && t[1] == ':' && index_of(t[0]) >= 0;
 }
 
-bool init_drives(const char* spec, const char* home, std::string* error) {
+bool init_drives(const char* map, const char* home, std::string* error) {
   DriveState fresh;
-  if (spec && *spec) {
-    std::string s(spec);
+  if (map && *map) {
+    std::string s(map);
     size_t start = 0;
     while (start <= s.size()) {
       size_t semi = s.find(';', start);

@@ -17,7 +17,7 @@ namespace bx::dos {
 // the defaults over home) and the current drive from the working directory.
 // Returns false, with a message naming the folder and BRAXOLIN_DRIVES, when
 // the working directory lies outside every mapped drive.
-bool init_drives(const char* spec, const char* home, std::string* error);
+bool init_drives(const char* map, const char* home, std::string* error);
 // The same from the environment (BRAXOLIN_DRIVES, HOME).
 bool init_drives_from_env(std::string* error);
 

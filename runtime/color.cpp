@@ -77,9 +77,9 @@ uint8_t color_pair_attr(std::string_view pair) {
 }
 
 ColorSpec ColorSpec::parse(std::string_view text) {
-  ColorSpec spec;
-  spec.text = std::string(text);
-  spec.given = 0;
+  ColorSpec parsed;
+  parsed.text = std::string(text);
+  parsed.given = 0;
   size_t start = 0;
   int idx = 0;
   while (idx < 5) {
@@ -87,13 +87,13 @@ ColorSpec ColorSpec::parse(std::string_view text) {
     std::string_view part = text.substr(
         start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     bool blank = part.find_first_not_of(' ') == std::string_view::npos;
-    if (!blank) spec.slot[idx] = color_pair_attr(part);
-    if (!blank || comma != std::string_view::npos) spec.given = idx + 1;
+    if (!blank) parsed.slot[idx] = color_pair_attr(part);
+    if (!blank || comma != std::string_view::npos) parsed.given = idx + 1;
     ++idx;
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }
-  return spec;
+  return parsed;
 }
 
 std::string SETCOLOR(std::string_view text) {

@@ -113,9 +113,9 @@ TempDrive::TempDrive() {
   root_ = std::filesystem::canonical(d ? d : "/tmp");
   old_cwd_ = std::filesystem::current_path();
   std::filesystem::current_path(root_);
-  std::string spec = "C=" + root_.string();
+  std::string drive_map = "C=" + root_.string();
   std::string err;
-  dos::init_drives(spec.c_str(), nullptr, &err);
+  dos::init_drives(drive_map.c_str(), nullptr, &err);
 }
 
 TempDrive::~TempDrive() {
