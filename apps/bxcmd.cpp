@@ -42,8 +42,11 @@ int main(int argc, char** argv) {
   using namespace bx::dos;
   bool as_menu = argc > 0 && base_name(argv[0]) == "menu";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!as_menu && !args.empty() && (args[0] == "--help" || args[0] == "--version")) {
-    std::fputs(args[0] == "--help" ? kUsage : "bxcmd " BX_VERSION "\n", stdout);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "--version")) {
+    if (args[0] == "--help")
+      std::fputs(kUsage, stdout);
+    else
+      std::fputs(as_menu ? "menu " BX_VERSION "\n" : "bxcmd " BX_VERSION "\n", stdout);
     return 0;
   }
 

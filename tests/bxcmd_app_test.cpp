@@ -20,6 +20,7 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
     int status;
   } cases[] = {
       {"version", BX_BINARY_DIR "/bxcmd", {"--version"}, "", "bxcmd " BX_VERSION "\n", 0},
+      {"version of menu", BX_BINARY_DIR "/menu", {"--version"}, "", "menu " BX_VERSION "\n", 0},
       {"menu runs C:\\MENU.BAT", BX_BINARY_DIR "/menu", {"ONE", "2"}, "", "MENU ONE 2\n", 0},
       {"the name in any case", "MENU", {"two words"}, "", "MENU \"two words\"\n", 0},
       {"a batch file by host name",
