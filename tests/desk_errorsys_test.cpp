@@ -159,7 +159,9 @@ TEST(ErrorHandler, MessageLineNamesWhatTheRecordHolds) {
   } cases[] = {
       {2, "DBFNTX", 1001, "Open error", "CONTACT.DBF", "USE",
        "Error DBFNTX/1001  Open error: CONTACT.DBF"},
-      {1, std::nullopt, std::nullopt, std::nullopt, "", "PRINT", "Warning ???" "/???: PRINT"},
+      {1, std::nullopt, std::nullopt, std::nullopt, "", "PRINT",
+       "Warning ???"
+       "/???: PRINT"},
       {3, "TERM", 5, std::nullopt, "", "", "Error TERM/5"},
   };
   for (const auto& c : cases) {

@@ -50,12 +50,14 @@ TEST_F(Launch, ProgramsBecomeBxRunBat) {
        true},
       {"picked file",
        {"START", "UTILITIES", "4"},
-       "\x1b" "C:\\DOC\\A.TXT\r\r",
+       "\x1b"
+       "C:\\DOC\\A.TXT\r\r",
        "C:\r\nCD \\UTIL\r\nCALL ED.EXE C:\\DOC\\A.TXT\r\nC:\r\nMENU UTILITIES 4\r\n",
        true},
       {"picked file with blanks",
        {"START", "UTILITIES", "4"},
-       "\x1b" "C:\\MY DOCS\\50% A.TXT\r\r",
+       "\x1b"
+       "C:\\MY DOCS\\50% A.TXT\r\r",
        "C:\r\nCD \\UTIL\r\nCALL ED.EXE \"C:\\MY DOCS\\50%% A.TXT\"\r\nC:\r\nMENU UTILITIES 4\r\n",
        true},
       {"category key with operators",
@@ -130,7 +132,10 @@ TEST_F(Launch, EscInAPromptLaunchesNothing) {
   } cases[] = {
       {"command line", {"START", "DOS^FUNCTIONS", "3"}, "\x1b"},
       {"file name", {"START", "UTILITIES", "4"}, "\r\x1b\x1b"},
-      {"command line after the file", {"START", "UTILITIES", "4"}, "\r\x1b" "A.TXT\r\x1b"},
+      {"command line after the file",
+       {"START", "UTILITIES", "4"},
+       "\r\x1b"
+       "A.TXT\r\x1b"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
