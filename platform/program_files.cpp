@@ -22,7 +22,12 @@ std::vector<std::string> program_file_dirs() {
 #endif
   std::error_code ec;
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) dirs.push_back(exe.parent_path().string());
+  if (!ec) {
+#ifdef BX_DATADIR_FROM_BIN
+    dirs.push_back((exe.parent_path() / BX_DATADIR_FROM_BIN).lexically_normal().string());
+#endif
+    dirs.push_back(exe.parent_path().string());
+  }
   return dirs;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The program's own read-only files (the packed help text) outside the
-// working directory: the data folder of the installation, then the folder
-// of the running executable, so that a program started from its build
-// folder finds the files built beside it.
+// working directory: the data folder of the installation, then that folder
+// seen from the running executable (an installation moved to another
+// prefix), then the folder of the executable itself, so that a program
+// started from its build folder finds the files built beside it.
 #include <optional>
 #include <string>
 #include <string_view>
