@@ -166,7 +166,11 @@ int BatchInterpreter::run_menu(const std::vector<std::string>& args) {
   auto host = to_host("C:\\MENU.BAT");
   struct stat sb;
   if (!host || stat(host->c_str(), &sb) != 0) {
-    say({opt_.console.in, opt_.console.out}, kBadCommand);
+    // On Linux a missing MENU.BAT means braxolin has not prepared a folder
+    // yet (or C: is another folder now): say how to make it.
+    say({opt_.console.in, opt_.console.out},
+        std::string(kBadCommand) + "No C:\\MENU.BAT" + (host ? " (" + *host + ")" : "") +
+            ": run braxolin in the folder that is to hold the menu first.\n");
     return 1;
   }
   std::vector<std::string> words{"MENU"};

@@ -36,7 +36,8 @@ class BatchInterpreter {
   // by; the others are its arguments as a command line holds them (quoted
   // where needed, see quote_arg). Returns the status of the last program.
   int run_batch(const std::string& host_path, std::vector<std::string> words);
-  // Runs C:\MENU.BAT with the arguments, as typing MENU did.
+  // Runs C:\MENU.BAT with the arguments, as typing MENU did; without it,
+  // says how to make it.
   int run_menu(const std::vector<std::string>& args);
   // Runs one command line as typed at the prompt (no % substitution).
   int run_line(std::string_view line);

@@ -18,11 +18,20 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
     std::string drives;  // BRAXOLIN_DRIVES; empty: the temporary drive
     std::string out;
     int status;
+    bool menu_bat = true;  // C:\MENU.BAT is there
   } cases[] = {
       {"version", BX_BINARY_DIR "/bxcmd", {"--version"}, "", "bxcmd " BX_VERSION "\n", 0},
       {"version of menu", BX_BINARY_DIR "/menu", {"--version"}, "", "menu " BX_VERSION "\n", 0},
       {"menu runs C:\\MENU.BAT", BX_BINARY_DIR "/menu", {"ONE", "2"}, "", "MENU ONE 2\n", 0},
       {"the name in any case", "MENU", {"two words"}, "", "MENU \"two words\"\n", 0},
+      {"menu before braxolin made MENU.BAT",
+       BX_BINARY_DIR "/menu",
+       {},
+       "",
+       "Bad command or file name\nNo C:\\MENU.BAT (@/MENU.BAT): run braxolin in the folder "
+       "that is to hold the menu first.\n",
+       1,
+       false},
       {"a batch file by host name",
        BX_BINARY_DIR "/bxcmd",
        {"T.BAT", "a", "b c"},
@@ -35,7 +44,7 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
   };
   for (const auto& c : cases) {
     test::DosFixture f;
-    f.batch("MENU.BAT", {"@ECHO %0 %1 %2"});
+    if (c.menu_bat) f.batch("MENU.BAT", {"@ECHO %0 %1 %2"});
     f.batch("T.BAT", {"@ECHO %1 %2"});
     std::filesystem::create_symlink(BX_BINARY_DIR "/bxcmd", f.drive.host("MENU"));
     f.program("both", "exec \"$@\" 2>&1");
@@ -46,7 +55,10 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     EXPECT_EQ(dos::run_program(argv[0], argv, {f.con.in, f.con.out}), c.status) << c.what;
     if (c.drives.empty()) {
-      EXPECT_EQ(f.output(), c.out) << c.what;
+      std::string out = c.out;
+      if (size_t at = out.find('@'); at != std::string::npos)
+        out.replace(at, 1, f.drive.path().string());
+      EXPECT_EQ(f.output(), out) << c.what;
     } else {
       EXPECT_NE(f.output().find(f.drive.path().string()), std::string::npos) << f.output();
       EXPECT_NE(f.output().find("BRAXOLIN_DRIVES"), std::string::npos) << f.output();
