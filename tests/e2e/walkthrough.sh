@@ -67,11 +67,15 @@ to_main() {
   keys Escape
   wait_for "Escape key to Quit" "the main menu"
 }
-# Every category: a hot key highlights its button, the second press enters.
+# Every menu opens on button A. A hot key highlights its button and the
+# second press enters it; the hot key of the highlighted button enters at once.
+press() {
+  if [ "$1" = a ]; then keys a; else keys "$1" "$1"; fi
+}
 visit() {
   local key=$1 title=$2
   shift 2
-  keys "$key" "$key"
+  press "$key"
   wait_for "┤$title├" "category $title"
   for b in "$@"; do wait_for "$b" "$b in $title"; done
 }
@@ -91,7 +95,7 @@ to_main
 
 # The file handler lists the drive and Escape leaves it.
 visit a "DOS UTILITIES"
-keys a a
+press a
 wait_for "Braxolin File Handler" "the file handler"
 wait_for "BRAXOLIN.DEF" "the drive listed"
 keys Escape
@@ -100,7 +104,7 @@ to_main
 
 # The contact manager: the sample card, one contact added, Quit.
 visit c "UTILITIES"
-keys b b
+press b
 wait_for "Name: Dana Whitfield" "the sample contact"
 keys a
 wait_for "F10 accept, ESCAPE abort" "the form of a new contact"
@@ -116,7 +120,7 @@ wait_for "┤UTILITIES├" "back from the contact manager"
 grep -aq "Ann Example" "$drive/CONTACT.DBF" || fail "the new contact is not in CONTACT.DBF"
 
 # The label manager, then Quit.
-keys c c
+press c
 wait_for "Braxolin Label Manager" "the label manager"
 wait_for "Labels Quit" "the label commands"
 keys q
