@@ -3,7 +3,7 @@
 # drive, menu asks the two first-run questions (start at login: yes, the
 # tutorial: no), every category of the default menu is visited and the
 # tutorial entry launched, the file handler, the contact manager (a contact
-# added) and the label manager are opened and left, a setting changed in
+# added) and the label manager (a label printed) are opened and left, a setting changed in
 # the System Configuration holds after a restart, a password given to an
 # entry refuses a wrong one and lets the right one in, and at the end only
 # the menu's own files are left in the drive and the terminal is sane.
@@ -29,7 +29,7 @@ printf 'PROMPT $P$G\r\nPATH C:\\DOS\r\n' >"$drive/AUTOEXEC.BAT"
 cp "$drive/AUTOEXEC.BAT" "$work/autoexec.old"
 
 tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-  "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' bash --norc --noprofile; sleep 60"
+  "env BRAXOLIN_DRIVES='C=$drive' BRAXOLIN_PRN='$work/printer.txt' PATH='$bin:$PATH' bash --norc --noprofile; sleep 60"
 type_line "PS1='> '"
 wait_for '^> ?$' "shell prompt"
 
@@ -119,10 +119,20 @@ keys q
 wait_for "┤UTILITIES├" "back from the contact manager"
 grep -aq "Ann Example" "$drive/CONTACT.DBF" || fail "the new contact is not in CONTACT.DBF"
 
-# The label manager, then Quit.
+# The label manager: the sample label printed, then Quit.
 press c
 wait_for "Braxolin Label Manager" "the label manager"
 wait_for "Labels Quit" "the label commands"
+keys l
+wait_for "Select label type:" "the label sizes"
+keys Enter
+for _ in $(seq 100); do
+  grep -q "Dana Whitfield" "$work/printer.txt" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "Dana Whitfield" "$work/printer.txt" 2>/dev/null || fail "no label printed"
+wait_gone "Select label type:" "the label sizes closed"
+wait_for "Labels Quit" "the label commands after printing"
 keys q
 wait_for "┤UTILITIES├" "back from the label manager"
 to_main
