@@ -58,11 +58,9 @@ done
 # A fresh drive: nothing but what the installed programs write.
 drive="$work/drive"
 mkdir -p "$drive"
-keys() { tmx send-keys -t "$session" "$@"; }
-type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
 
 tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-  "env -i HOME='$drive' TERM=\"\$TERM\" LC_ALL=C.UTF-8 BRAXOLIN_DRIVES='C=$drive' PATH='$prefix/bin:/usr/bin:/bin' bash --norc --noprofile; sleep 30"
+  "env -i HOME='$drive' HISTFILE=/dev/null TERM=\"\$TERM\" LC_ALL=C.UTF-8 BRAXOLIN_DRIVES='C=$drive' PATH='$prefix/bin:/usr/bin:/bin' bash --norc --noprofile; sleep 30"
 type_line "PS1='> '"
 wait_for '^> ?$' "shell prompt"
 type_line braxolin

@@ -52,10 +52,10 @@ type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session"
 keys() { tmx send-keys -t "$session" "$@"; }
 
 # A shell in tmux on an 80 x 25 pane, in $drive mapped as C:, with the
-# built programs in $bin first on the search path.
+# built programs in $bin first on the search path; its history is not saved.
 open_shell() {
   tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-    "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' bash --norc --noprofile; sleep 30"
+    "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' HISTFILE=/dev/null bash --norc --noprofile; sleep 30"
   type_line "PS1='> '"
   wait_for '^> ?$' "shell prompt"
 }

@@ -15,9 +15,7 @@ session=walk
 drive="$work/drive"
 mkdir -p "$drive"
 
-keys() { tmx send-keys -t "$session" "$@"; }
 text() { tmx send-keys -t "$session" -l "$1"; }
-type_line() { text "$1" && keys Enter; }
 fail() {
   echo "FAIL: $*"
   tmx capture-pane -p -t "$session"
@@ -28,10 +26,9 @@ fail() {
 printf 'PROMPT $P$G\r\nPATH C:\\DOS\r\n' >"$drive/AUTOEXEC.BAT"
 cp "$drive/AUTOEXEC.BAT" "$work/autoexec.old"
 
-tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-  "env BRAXOLIN_DRIVES='C=$drive' BRAXOLIN_PRN='$work/printer.txt' PATH='$bin:$PATH' bash --norc --noprofile; sleep 60"
-type_line "PS1='> '"
-wait_for '^> ?$' "shell prompt"
+# Labels go to a file; the tmux server, and so the shell, inherits it.
+export BRAXOLIN_PRN="$work/printer.txt"
+open_shell
 
 type_line braxolin
 wait_for "Type MENU to execute Braxolin!" "the hint of braxolin"
