@@ -25,7 +25,7 @@ check_tree() {
   done
   [ "$(readlink "$root/bin/menu")" = bxcmd ] || fail "bin/menu is not a link to bxcmd under $root"
   [ -s "$root/share/braxolin/BRAXOLIN.HLP" ] || fail "help file missing under $root"
-  for f in braxolin bxcmd menu; do
+  for f in braxolin bxcmd menu bxdemo; do
     [ -s "$root/share/man/man1/$f.1" ] || fail "manual page $f(1) missing under $root"
   done
 }
