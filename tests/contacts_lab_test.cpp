@@ -7,6 +7,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/strings.h"
 #include "tests/card_fixture.h"
+#include "tests/full_disk.h"
 #include "tests/pty.h"
 
 namespace bx {
@@ -192,6 +193,21 @@ TEST_F(LabelManager, NothingIsPrintedWithoutAPrinterOrAType) {
   h.key('L').then([&] { picker = h.at(17, 32, 18); }).key(K_ESC);
   h.then([&] { EXPECT_EQ(shown_name(), "Amy"); }).key('Q').run(LAB);
   EXPECT_EQ(picker, "Select label type:");
+  EXPECT_FALSE(drive.exists("PRN.OUT"));
+}
+
+// A disk too full for the definition file: the user is told, nothing is
+// printed and no part of the file is left behind.
+TEST_F(LabelManager, ADefinitionThatCannotBeWrittenPrintsNothingAndIsNotLeftBehind) {
+  fill(LAB, "LABELS.DBF", {label("Amy", "", "", "", "1", "")});
+  std::string box;
+  {
+    test::FullDisk full(512);
+    h.keys({'L', K_ENTER}).then([&] { box = ALLTRIM(h.row(12)); });
+    h.key(' ').key('Q').run(LAB);
+  }
+  EXPECT_EQ(box, "Error creating label def. file!");
+  EXPECT_FALSE(drive.exists("LABEL.LBL"));
   EXPECT_FALSE(drive.exists("PRN.OUT"));
 }
 
