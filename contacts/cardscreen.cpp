@@ -64,8 +64,10 @@ bool read_form(const CardScreen& s, std::vector<std::string>& buf, int help) {
   return read_card_form(help);
 }
 
+// Fields go by name: a table made by another program may order them
+// otherwise or hold more.
 void store(const CardScreen& s, const std::vector<std::string>& buf) {
-  for (size_t i = 0; i < s.form.size(); ++i) FIELDPUT(static_cast<int>(i + 1), buf[i]);
+  for (size_t i = 0; i < s.form.size(); ++i) FIELDPUT(s.table.fields[i].name, buf[i]);
 }
 
 void add(const CardScreen& s, std::vector<std::string>& buf) {
@@ -80,7 +82,7 @@ void add(const CardScreen& s, std::vector<std::string>& buf) {
 void edit(const CardScreen& s, std::vector<std::string>& buf) {
   bool empty_table = !on_card();
   for (size_t i = 0; i < s.form.size(); ++i)
-    buf[i] = empty_table ? blank_value(s, i) : FIELDGET(static_cast<int>(i + 1));
+    buf[i] = empty_table ? blank_value(s, i) : FIELDGET(s.table.fields[i].name);
   if (!read_form(s, buf, s.help + 2)) return;
   if (empty_table) {
     bool entered = false;

@@ -184,6 +184,30 @@ TEST_F(ContactManager, AddStoresTheFormAndEscStoresNothing) {
   EXPECT_EQ(rows[2]["FAXPHONE"], TRIM(kBlank));
 }
 
+// A table made by another program may hold the fields in another order,
+// and more of them: the form still reads and writes each field by its name.
+TEST_F(ContactManager, FormFollowsTheFieldNamesOfATableInAnotherOrder) {
+  DbStruct fields = {{"ID", 'C', 4, 0},        {"NOTES", 'C', 30, 0},     {"PAGER", 'C', 12, 0},
+                     {"FAXPHONE", 'C', 12, 0}, {"WORKPHONE", 'C', 12, 0}, {"HOMEPHONE", 'C', 12, 0},
+                     {"ZIPCODE", 'C', 10, 0},  {"ST", 'C', 2, 0},         {"CITY", 'C', 30, 0},
+                     {"ADDRESS", 'C', 30, 0},  {"COMPANY", 'C', 30, 0},   {"NAME", 'C', 30, 0}};
+  ASSERT_TRUE(DBCREATE("CONTACT.DBF", fields));
+  fill_contacts({{{"ID", "7"}, {"NAME", "Bob"}, {"NOTES", "old note"}}});
+  h.key('E').then([&] { EXPECT_EQ(h.at(8, 26, 3), "Bob"); });
+  h.key(K_END).type("by").key(K_F10);
+  h.key('A').type("Zed").key(K_F10);
+  h.key('Q').run(CONMAN);
+
+  std::vector<Row> rows = rows_of("CONTACT.DBF");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0]["ID"], "7");
+  EXPECT_EQ(rows[0]["NAME"], "Bobby");
+  EXPECT_EQ(rows[0]["NOTES"], "old note");
+  EXPECT_EQ(rows[1]["NAME"], "Zed");
+  EXPECT_EQ(rows[1]["NOTES"], "");
+  EXPECT_EQ(rows[1]["PAGER"], TRIM(kBlank));
+}
+
 TEST_F(ContactManager, TheFormCoversTheRecordBox) {
   fill_contacts({{{"NAME", "Bob"}, {"NOTES", "old note"}}});
   h.key('E').then([&] {
