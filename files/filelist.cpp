@@ -92,6 +92,9 @@ FileList list_folder(std::string_view path, bool hidden_files, bool attributes) 
   std::sort(all.begin(), all.end(), name_before);
   std::vector<DirEntry> files;
   for (DirEntry& e : all) {
+    // A DOS path cannot name such an entry: "x\y" reads as the entry y of
+    // the folder x, which an erase or a copy would then hit instead.
+    if (e.name.find('\\') != std::string::npos) continue;
     bool folder = e.attr.find('D') != std::string::npos;
     if (!folder)
       files.push_back(std::move(e));

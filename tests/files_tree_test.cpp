@@ -229,6 +229,24 @@ TEST_F(Browser, HostNamesShownInCodePage437CutToTheColumnAndUsedWhole) {
   EXPECT_EQ(OOPS_DIR(), "C:\\");
 }
 
+// A host name holding a backslash reads as a folder and a file in a DOS
+// path: picked, "x\y" would name the file y in the folder x, and Erase File
+// or a copy's overwrite would hit that file instead.
+TEST_F(Browser, NamesWithABackslashAreNotListed) {
+  drive.write("x\\y", "itself");
+  drive.write("x/y", "another file");
+  drive.write("z.txt", "");
+  h.then([&] {
+    Rows rows = browser_rows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[3], "x            < DIRECTORY >");
+    EXPECT_EQ(rows[4].substr(0, 6), "z.txt ");
+    EXPECT_EQ(h.row(22).substr(10, 34), "     1 Files          0 Bytes used");
+  });
+  h.keys({K_DOWN, K_ENTER});
+  EXPECT_EQ(visit(), "C:\\z.txt");
+}
+
 TEST_F(Browser, FirstClickMovesSecondChooses) {
   ASSERT_TRUE(MS_ON());
   drive.write("a.txt", "");
