@@ -48,6 +48,18 @@ bool name_before(const DirEntry& a, const DirEntry& b) {
   return c != 0 ? c < 0 : a.name < b.name;
 }
 
+// Whether a DOS path and a batch line can carry the name. "x\y" reads as
+// the entry y of the folder x, which an erase or a copy would then hit
+// instead; a line break would end the CALL line of Run File and start a
+// command of its own; a carriage return or a tab typed into a path field
+// by the file picker would arrive as Enter or Tab.
+bool dos_nameable(const std::string& name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return c == '\\' || u < 0x20 || u == 0x7F;
+  });
+}
+
 // A size in its 9 columns; from a thousand million bytes on, in kilobytes.
 std::string size_text(int64_t size) {
   if (size <= 999'999'999) return STR(size, kSizeWidth);
@@ -92,9 +104,7 @@ FileList list_folder(std::string_view path, bool hidden_files, bool attributes) 
   std::sort(all.begin(), all.end(), name_before);
   std::vector<DirEntry> files;
   for (DirEntry& e : all) {
-    // A DOS path cannot name such an entry: "x\y" reads as the entry y of
-    // the folder x, which an erase or a copy would then hit instead.
-    if (e.name.find('\\') != std::string::npos) continue;
+    if (!dos_nameable(e.name)) continue;
     bool folder = e.attr.find('D') != std::string::npos;
     if (!folder)
       files.push_back(std::move(e));

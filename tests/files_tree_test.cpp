@@ -229,12 +229,17 @@ TEST_F(Browser, HostNamesShownInCodePage437CutToTheColumnAndUsedWhole) {
   EXPECT_EQ(OOPS_DIR(), "C:\\");
 }
 
-// A host name holding a backslash reads as a folder and a file in a DOS
-// path: picked, "x\y" would name the file y in the folder x, and Erase File
-// or a copy's overwrite would hit that file instead.
-TEST_F(Browser, NamesWithABackslashAreNotListed) {
+// Host names that a DOS path or a batch line cannot carry are not listed:
+// picked, "x\y" would name the file y in the folder x (which Erase File or
+// a copy's overwrite would then hit), a line break would end the CALL line
+// of Run File and start a command of its own, and a carriage return or a
+// tab would arrive in a path field as Enter or Tab.
+TEST_F(Browser, NamesThatADosPathCannotCarryAreNotListed) {
   drive.write("x\\y", "itself");
   drive.write("x/y", "another file");
+  drive.write("a\nECHO HI>PWN.TXT\nREM.EXE", "");
+  drive.write("c\rd", "");
+  drive.write("tab\there", "");
   drive.write("z.txt", "");
   h.then([&] {
     Rows rows = browser_rows();
@@ -243,7 +248,7 @@ TEST_F(Browser, NamesWithABackslashAreNotListed) {
     EXPECT_EQ(rows[4].substr(0, 6), "z.txt ");
     EXPECT_EQ(h.row(22).substr(10, 34), "     1 Files          0 Bytes used");
   });
-  h.keys({K_DOWN, K_ENTER});
+  h.keys({K_END, K_ENTER});
   EXPECT_EQ(visit(), "C:\\z.txt");
 }
 
