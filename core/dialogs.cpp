@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "maint/help.h"
 #include "native/mouse.h"
 #include "native/shadow.h"
 #include "runtime/datetime.h"
+#include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
@@ -82,8 +84,20 @@ double& random_seed() {
 
 const char kAlphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
+// Without a hash no password can be stored or checked: the run ends with
+// the error handler rather than storing an entry unprotected or letting a
+// wrong password pass.
+[[noreturn]] void hashing_failed() {
+  ErrorRecord r;
+  r.subsystem = "HOST";
+  r.subcode = 2;
+  r.description = "Password hashing failed";
+  raise_error(r);
+  throw std::runtime_error("Password hashing failed");
+}
+
 std::string hash6(std::string_view password, std::string_view salt) {
-  if (sodium_init() < 0) return "......";
+  if (sodium_init() < 0) hashing_failed();
   unsigned char salt_bytes[crypto_pwhash_SALTBYTES] = {};
   const char prefix[] = "Braxolin-entry";
   std::memcpy(salt_bytes, prefix, sizeof prefix - 1);
@@ -94,7 +108,7 @@ std::string hash6(std::string_view password, std::string_view salt) {
   // password prompt.
   if (crypto_pwhash(out, sizeof out, password.data(), password.size(), salt_bytes, 2,
                     19u * 1024 * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
-    return "......";
+    hashing_failed();
   std::string h;
   uint64_t bits = 0;
   for (int i = 0; i < 5; ++i) bits = (bits << 8) | out[i];
@@ -218,7 +232,7 @@ std::string CODE(std::string_view password, std::string_view salt) {
 
 std::string CODE(std::string_view password) {
   if (password.empty()) return {};
-  if (sodium_init() < 0) return {};
+  if (sodium_init() < 0) hashing_failed();
   std::string salt;
   salt += kAlphabet[randombytes_uniform(64)];
   salt += kAlphabet[randombytes_uniform(64)];
