@@ -41,8 +41,12 @@ bool read_sections(const std::filesystem::path& file, std::map<int, std::string>
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.rfind("== ", 0) == 0) {
       flush();
-      current = std::stoi(line.substr(3));
-      if (current < 1 || current > 999 || out.count(current)) {
+      std::string number = line.substr(3);
+      while (!number.empty() && number.back() == ' ') number.pop_back();
+      bool digits = !number.empty() && number.size() <= 3 &&
+                    number.find_first_not_of("0123456789") == std::string::npos;
+      current = digits ? std::stoi(number) : -1;
+      if (current < 1 || out.count(current)) {
         std::fprintf(stderr, "%s:%d: bad or repeated section number\n", file.c_str(), lineno);
         return false;
       }
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
   {
     std::ofstream f(tmp, std::ios::binary);
     f << out;
+    f.close();
     if (!f) {
       std::fprintf(stderr, "cannot write %s\n", tmp.c_str());
       return 1;
