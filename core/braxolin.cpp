@@ -1,8 +1,11 @@
 #include "core/braxolin.h"
 
+#include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <variant>
 
 #include "core/batchfiles.h"
 #include "core/config.h"
@@ -172,6 +175,12 @@ void BRAXOLIN(const std::vector<std::string>& argv) {
     host_failure(e.what());
   } catch (const std::bad_alloc&) {
     host_failure("Out of memory");
+  } catch (const std::bad_optional_access& e) {
+    host_failure(e.what());
+  } catch (const std::bad_variant_access& e) {
+    host_failure(e.what());
+  } catch (const std::bad_function_call& e) {
+    host_failure(e.what());
   }
 }
 

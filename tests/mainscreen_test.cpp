@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -237,17 +239,28 @@ TEST_F(MainScreen, RowsBelowTheScreenGetNoButton) {
 }
 
 TEST_F(MainScreen, FailureOfTheHostLibraryEndsInTheErrorHandler) {
-  ERRORBLOCK(nullptr);  // the system's own handler
-  SETKEY(K_F2, [](const KeyCall&) { throw std::out_of_range("index 7 beyond 4"); });
-  h.key(K_F2).then(
-      [&] { EXPECT_NE(h.text().find("Error HOST/1  index 7 beyond 4"), std::string::npos); });
-  h.key(K_ENTER);
-  test::Harness::Outcome out = start({"START"});
-  EXPECT_EQ(out.how, End::kExit);
-  EXPECT_EQ(out.exit_code, 1);
-  EXPECT_NE(drive.read("BRAXOLIN.ERR").find("Error HOST/1  index 7 beyond 4\r\nCrashed at"),
-            std::string::npos);
-  take_held_errout();
+  struct Case {
+    std::function<void()> fault;
+    std::string line;
+  } cases[] = {
+      {[] { throw std::out_of_range("index 7 beyond 4"); }, "Error HOST/1  index 7 beyond 4"},
+      {[] { (void)std::optional<int>().value(); },
+       "Error HOST/1  " + std::string(std::bad_optional_access().what())},
+      {[] { std::function<void()>()(); },
+       "Error HOST/1  " + std::string(std::bad_function_call().what())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ERRORBLOCK(nullptr);  // the system's own handler
+    SETKEY(K_F2, [&c](const KeyCall&) { c.fault(); });
+    h.key(K_F2).then([&] { EXPECT_NE(h.text().find(c.line), std::string::npos); });
+    h.key(K_ENTER);
+    test::Harness::Outcome out = start({"START"});
+    EXPECT_EQ(out.how, End::kExit);
+    EXPECT_EQ(out.exit_code, 1);
+    EXPECT_NE(drive.read("BRAXOLIN.ERR").find(c.line + "\r\nCrashed at"), std::string::npos);
+    take_held_errout();
+  }
 }
 
 }  // namespace
