@@ -1,6 +1,7 @@
 #include "contacts/cardfile.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 #include "core/dialogs.h"
@@ -65,15 +66,20 @@ CardSession::CardSession(const CardTable& table) : table_(table) {
   ok_ = true;
 }
 
-CardSession::~CardSession() {
+CardSession::~CardSession() noexcept(false) {
+  // An error while closing has been through the error handler, which ends
+  // the run: that end goes on once work area 1 is back and the index is
+  // gone, unless another one is already under way.
+  std::exception_ptr failure;
   try {
     DBSELECTAR(2);
     DBCLOSEARE();
   } catch (...) {
-    // Leaving anyway; an index left behind is rebuilt at the next start.
+    if (std::uncaught_exceptions() == unwinding_) failure = std::current_exception();
   }
   DBSELECTAR(1);
   FERASE(table_.index);
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::string box_color() {

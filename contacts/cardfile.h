@@ -2,6 +2,7 @@
 // The record work of the contact and the label manager: a table of their
 // own in work area 2, kept in the order of one field while they run;
 // stepping through it, the delete question, the search and their forms.
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,7 @@ struct CardTable {
 class CardSession {
  public:
   explicit CardSession(const CardTable& table);
-  ~CardSession();
+  ~CardSession() noexcept(false);
   CardSession(const CardSession&) = delete;
   CardSession& operator=(const CardSession&) = delete;
 
@@ -37,6 +38,7 @@ class CardSession {
  private:
   const CardTable& table_;
   bool ok_ = false;
+  int unwinding_ = std::uncaught_exceptions();
 };
 
 // Colours of the record screens.
