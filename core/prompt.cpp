@@ -82,7 +82,8 @@ void PR(const Prompt& p) {
   d.hot_color = ColorSpec::parse(p.hot_color.value_or(G.MENUHOTLO + "/" + G.MENUBACKLO + "," +
                                                       G.MENUHOTHI + "/" + G.MENUBACKHI));
   char c = hot_char(d);
-  d.hot_code = UPPER(std::string(1, c))[0];
+  // CP437 letters above 127 arrive as key codes 128-255, never negative.
+  d.hot_code = static_cast<unsigned char>(UPPER(std::string(1, c))[0]);
   d.home = p.home;
   d.end = p.end;
   d.up = p.up;

@@ -120,6 +120,34 @@ TEST(ButtonMenu, EscStoresZeroAndTheFirstOfTwoEqualHotKeysWins) {
   EXPECT_EQ(got, 1);
 }
 
+TEST(ButtonMenu, HotLettersBeyondAscii) {
+  // "\x9A" is a capital U with umlaut and "\xE1" a sharp s in CP437; as
+  // keys they arrive as 154 and 225, and Alt-F2 (-31) is not the sharp s.
+  struct Case {
+    int key;
+    int chosen;
+  } cases[] = {{0x9A, 2}, {0xE1, 3}, {alt_fkey(2), 1}};
+  for (const auto& c : cases) {
+    test::Harness h;
+    G.DCLICK = "N";
+    h.keys({c.key, K_ENTER});
+    int got = -1;
+    h.run([&] {
+      PR({.row = 1, .col = 0, .text = " One"});
+      PR({.row = 3,
+          .col = 0,
+          .text = " \x9A"
+                  "bersicht"});
+      PR({.row = 5,
+          .col = 0,
+          .text = " \xE1"
+                  "tze"});
+      got = PRTO();
+    });
+    EXPECT_EQ(got, c.chosen) << c.key;
+  }
+}
+
 TEST(ButtonMenu, ActionsF10AndTabKeys) {
   test::Harness h;
   int runs = 0;
