@@ -58,7 +58,11 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
   DISPEND();
 
   if (wait) {
+    // The whole screen answers a click while the box waits; afterwards the
+    // screen below gets its own hot spots and mouse cursor back.
+    MouseState mouse;
     if (G.MOUSE) {
+      mouse = SAVE_MOUSE();
       KEYS(0, 2000, 32);
       CR_ON();
     }
@@ -70,7 +74,10 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
       }
       break;
     }
-    if (G.MOUSE) CR_OFF();
+    if (G.MOUSE) {
+      CR_OFF();
+      REST_MOUSE(mouse);
+    }
     RESTSCREEN(saved);
   }
   sets.escape = old_escape;

@@ -12,6 +12,10 @@ std::array<uint8_t, 2000>& hot_map() {
   static std::array<uint8_t, 2000> map{};
   return map;
 }
+bool& cursor_shown() {
+  static bool shown = false;
+  return shown;
+}
 }  // namespace
 
 bool MS_ON() {
@@ -26,15 +30,28 @@ void MS_OFF() {
   if (Terminal* t = rt_terminal()) t->enable_mouse(false);
   set_mouse_routine(nullptr);
   hot_map().fill(0);
+  cursor_shown() = false;
 }
 
 void CR_ON() {
   if (Terminal* t = rt_terminal()) t->enable_mouse(true);
+  cursor_shown() = true;
 }
 
 void CR_OFF() {
   if (Terminal* t = rt_terminal()) t->enable_mouse(false);
   hot_map().fill(0);
+  cursor_shown() = false;
+}
+
+MouseState SAVE_MOUSE() {
+  return MouseState{hot_map(), cursor_shown()};
+}
+
+void REST_MOUSE(const MouseState& state) {
+  if (Terminal* t = rt_terminal()) t->enable_mouse(state.shown);
+  cursor_shown() = state.shown;
+  hot_map() = state.map;
 }
 
 void KEYS(int first_cell, int count, int key) {

@@ -2,6 +2,7 @@
 // The mouse: screens never read mouse coordinates; they register hot spots,
 // cells of a 2000-cell map that each stand for a key code. A press on such a
 // cell puts that key into the keystroke ring.
+#include <array>
 #include <cstdint>
 
 namespace bx {
@@ -20,6 +21,14 @@ void CR_OFF();
 void KEYS(int first_cell, int count, int key);
 // The map byte of a cell (0: no hot spot).
 uint8_t hot_spot(int cell);
+// The hot-spot map and whether the mouse cursor is shown: a pop-up that
+// takes the mouse over gives the screen below its own back afterwards.
+struct MouseState {
+  std::array<uint8_t, 2000> map{};
+  bool shown = false;
+};
+MouseState SAVE_MOUSE();
+void REST_MOUSE(const MouseState& state);
 // The mouse event routine: a press on a cell with a key code appends that
 // key to the keystroke ring (dropped when the ring is full).
 void mouse_event(int row, int col);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/dialogs.h"
+#include "core/prompt.h"
 #include "core/shared.h"
 #include "native/decrypt.h"
 #include "native/mouse.h"
@@ -173,6 +174,24 @@ TEST(Boxer, WaitsRestoresAndReportsTheKey) {
   h.run([] { BOXER("Press any key ..."); });
   EXPECT_EQ(LASTKEY(), 32);
   EXPECT_EQ(hot_spot(0), 0);
+}
+
+TEST(Boxer, TheScreenBelowKeepsItsMouse) {
+  // A button whose action shows a waiting box: afterwards a click on the
+  // other button still selects it.
+  test::Harness h;
+  G.MOUSE = MS_ON();
+  G.DCLICK = "N";
+  h.key(K_ENTER).key(' ').click(3, 5);
+  int got = -1;
+  h.run([&] {
+    CR_ON();
+    PR({.row = 1, .col = 0, .text = " Box", .action = [] { BOXER("Done"); }});
+    PR({.row = 3, .col = 0, .text = " Other"});
+    got = PRTO();
+  });
+  EXPECT_EQ(got, 2);
+  EXPECT_TRUE(h.term().mouse_enabled());
 }
 
 TEST(ShowHead, TitleBar) {
