@@ -1,5 +1,6 @@
 #include "core/braxolin.h"
 
+#include <cmath>
 #include <functional>
 #include <new>
 #include <optional>
@@ -130,7 +131,9 @@ void run(const std::vector<std::string>& argv) {
   bool fresh = args.size() < 2;
   if (fresh) FERASE(MENU_INDEX);
   G.CMD_LINE2 = fresh ? std::string(MAIN_MENU) : UPPER(STRTRAN(args[1], "^", " "));
-  G.CMD_LINE3 = args.size() < 3 ? 1 : static_cast<int>(VAL(args[2]));
+  double button = args.size() < 3 ? 1 : VAL(args[2]);
+  // A number no menu has buttons for would not fit an int: it starts on 1.
+  G.CMD_LINE3 = std::fabs(button) < 1e6 ? static_cast<int>(button) : 1;
   if (G.CMD_LINE3 == 0) G.CMD_LINE3 = 1;
 
   if (!FILE(MENU_TABLE)) {

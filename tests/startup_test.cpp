@@ -168,6 +168,7 @@ TEST_F(Startup, CommandLineGivesMenuAndButton) {
       {{"Start", "INTERNAL^02", "2"}, "MAIN MENU", 2, 2},
       {{"START", "DOS^UTILITIES"}, "DOS UTILITIES", 1, 1},
       {{"START", "UTILITIES", "25"}, "UTILITIES", 25, 1},  // the menu engine checks the range
+      {{"START", "UTILITIES", "99999999999"}, "UTILITIES", 1, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.menu);
