@@ -49,7 +49,12 @@ add_row() {
 }
 
 type_line() { tmx send-keys -t "$session" -l "$1" && tmx send-keys -t "$session" Enter; }
-keys() { tmx send-keys -t "$session" "$@"; }
+# A key right behind Escape would read as Alt with that key, as terminals
+# send Alt: after an Escape the next key waits out the program's Esc delay.
+keys() {
+  tmx send-keys -t "$session" "$@"
+  case " $* " in *" Escape "*) sleep 0.1 ;; esac
+}
 
 # A shell in tmux on an 80 x 25 pane, in $drive mapped as C:, with the
 # built programs in $bin first on the search path; its history is not saved.
