@@ -328,7 +328,7 @@ void BatchInterpreter::run_segment(std::string_view text, Io msg, Io io, bool ca
 
 bool BatchInterpreter::run_internal(std::string_view text, Io msg, Io io) {
   if (is_drive_line(text)) {
-    if (!set_current_drive(text[0])) say(msg, "Invalid drive specification\n");
+    if (!set_current_drive(text[0])) say(msg, "Invalid drive\n");
     return true;
   }
   CommandWord cw = command_word(text);
@@ -353,7 +353,7 @@ bool BatchInterpreter::run_internal(std::string_view text, Io msg, Io io) {
                        ? current_drive()
                        : static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])));
       if (!drive_mapped(drive))
-        say(msg, "Invalid drive specification\n");
+        say(msg, "Invalid drive\n");
       else
         say(io, std::string(1, drive) + ":\\" + current_dir(drive) + "\n");
     } else if (change_dir(dir) != 0) {

@@ -59,7 +59,7 @@ TEST(BatchLines, EachKindOfLine) {
        {"@ECHO OFF", "CD UTIL", "CD", "CHDIR DEEP", "CD", "CD..", "CD", "CD\\",
         "CD C:", "CD NOWHERE", "D:", "CD D:", "C:"},
        "C:\\UTIL\nC:\\UTIL\\DEEP\nC:\\UTIL\nC:\\\nInvalid directory\n"
-       "Invalid drive specification\nInvalid drive specification\n"},
+       "Invalid drive\nInvalid drive\n"},
       {"the prompt follows the current directory",
        {"CD UTIL", "ECHO x"},
        "\nC:\\>CD UTIL\n\nC:\\UTIL>ECHO x\nx\n"},
