@@ -151,16 +151,6 @@ void run(const std::vector<std::string>& argv) {
   MAIN_LOOP();
 }
 
-// A failure of the host library (a fault of the program, memory or the
-// system) ends the run like any run-time error: alert, log, exit code 1.
-void host_failure(const char* what) {
-  ErrorRecord r;
-  r.subsystem = "HOST";
-  r.subcode = 1;
-  r.description = what;
-  raise_error(r);
-}
-
 }  // namespace
 
 void BRAXOLIN(const std::vector<std::string>& argv) {
@@ -173,17 +163,17 @@ void BRAXOLIN(const std::vector<std::string>& argv) {
   try {
     run(argv);
   } catch (const std::logic_error& e) {
-    host_failure(e.what());
+    host_error(1, e.what());
   } catch (const std::system_error& e) {
-    host_failure(e.what());
+    host_error(1, e.what());
   } catch (const std::bad_alloc&) {
-    host_failure("Out of memory");
+    host_error(1, "Out of memory");
   } catch (const std::bad_optional_access& e) {
-    host_failure(e.what());
+    host_error(1, e.what());
   } catch (const std::bad_variant_access& e) {
-    host_failure(e.what());
+    host_error(1, e.what());
   } catch (const std::bad_function_call& e) {
-    host_failure(e.what());
+    host_error(1, e.what());
   }
 }
 

@@ -95,11 +95,7 @@ const char kAlphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnop
 // the error handler rather than storing an entry unprotected or letting a
 // wrong password pass.
 [[noreturn]] void hashing_failed() {
-  ErrorRecord r;
-  r.subsystem = "HOST";
-  r.subcode = 2;
-  r.description = "Password hashing failed";
-  raise_error(r);
+  host_error(2, "Password hashing failed");
   throw std::runtime_error("Password hashing failed");
 }
 

@@ -95,4 +95,12 @@ void undefined_variable(const std::string& name) {
   raise_error(r);
 }
 
+void host_error(int code, const std::string& description) {
+  ErrorRecord r;
+  r.subsystem = "HOST";
+  r.subcode = code;
+  r.description = description;
+  raise_error(r);
+}
+
 }  // namespace bx

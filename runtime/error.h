@@ -102,5 +102,8 @@ int PROCLINE(int level = 0);
 // A variable looked up by name that does not exist: raises the runtime's
 // "Variable does not exist" error.
 void undefined_variable(const std::string& name);
+// A failure of the host system or library ("HOST/code  description"): it
+// ends the run like any run-time error that is not settled.
+void host_error(int code, const std::string& description);
 
 }  // namespace bx
