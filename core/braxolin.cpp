@@ -160,6 +160,8 @@ void BRAXOLIN(const std::vector<std::string>& argv) {
     ERRORBLOCK(own);
   else
     ERRORSYS();
+  // A failure of the host library (a fault of the program, memory or the
+  // system) ends the run like any run-time error: alert, log, exit code 1.
   try {
     run(argv);
   } catch (const std::logic_error& e) {
