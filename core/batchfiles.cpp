@@ -15,6 +15,12 @@
 
 namespace bx {
 
+bool WRITE_BX_RUN(const std::string& text) {
+  if (MEMOWRIT(BX_RUN_BAT, text, false)) return true;
+  BOXER("Unable to execute!");
+  return false;
+}
+
 void WRITEMEN() {
   Proc p("WRITEMEN");
   std::string text = "ECHO OFF\r\n";

@@ -20,6 +20,11 @@ inline constexpr const char* DOS_PROMPT_LINES =
 // Writes C:\MENU.BAT for the current drive and folder; when it cannot be
 // written, the waiting box "Unable to execute!".
 void WRITEMEN();
+// Writes BX_RUN.BAT for a launch (made anew at every start and launch, so
+// without waiting for the disk); when it cannot be written, the waiting box
+// "Unable to execute!" and false, so that the run goes on rather than
+// ending on a chain that would launch nothing.
+bool WRITE_BX_RUN(const std::string& text);
 // Ends the run in order: mouse off, screen cleared in W/N, cursor home,
 // tables closed, program ended.
 [[noreturn]] void ALL_QUIT();

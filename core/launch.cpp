@@ -15,7 +15,6 @@
 #include "files/shell.h"
 #include "platform/batch_line.h"
 #include "runtime/error.h"
-#include "runtime/files.h"
 #include "runtime/forms.h"
 #include "runtime/strings.h"
 
@@ -80,14 +79,6 @@ std::optional<std::string> prompted_command_line(const std::string& exec, std::s
   return line;
 }
 
-// Writes BX_RUN.BAT; when it cannot be written the user is told and the
-// run goes on, rather than ending on a chain that would launch nothing.
-bool write_bx_run(const std::string& text) {
-  if (MEMOWRIT(BX_RUN_BAT, text, false)) return true;
-  BOXER("Unable to execute!");
-  return false;
-}
-
 void launch_program(size_t i) {
   const std::string& exec = G.MENUITEM[i];
   std::optional<std::string> line = prompted_command_line(exec, G.MENUCMD[i]);
@@ -95,7 +86,7 @@ void launch_program(size_t i) {
   G.MENUCMD[i] = *line;
   std::string text = RUN_LINES(exec, *line, G.MENUPS[i] == "Y") +
                      RETURN_LINES(G.MENULEV[i], static_cast<int>(i) + 1);
-  if (!write_bx_run(text)) return;
+  if (!WRITE_BX_RUN(text)) return;
   WRITEMEN();
   ALL_QUIT();
 }
@@ -113,7 +104,7 @@ void LAUNCH() {
     if (code == "04") return CONMAN();
     if (code == "05") return LAB();
     if (code == "09") {
-      if (!write_bx_run(DOS_PROMPT_LINES + RETURN_LINES(G.MENULEV[i], G.CHOICE))) return;
+      if (!WRITE_BX_RUN(DOS_PROMPT_LINES + RETURN_LINES(G.MENULEV[i], G.CHOICE))) return;
       ALL_QUIT();
     }
   }

@@ -9,7 +9,6 @@
 #include "native/sysinfo.h"
 #include "platform/batch_line.h"
 #include "platform/fileinfo.h"
-#include "runtime/files.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
@@ -32,10 +31,7 @@ void hand_over(const std::string& folder, const std::string& command) {
   text += "CD " + dos::batch_word(dir) + "\r\n";
   text += "CALL " + command + "\r\n";
   text += RETURN_LINES(kReturnCategory, G.CHOICE);
-  if (!MEMOWRIT(BX_RUN_BAT, text, false)) {
-    message("Unable to execute!", 0);
-    return;
-  }
+  if (!WRITE_BX_RUN(text)) return;
   WRITEMEN();
   ALL_QUIT();
 }
