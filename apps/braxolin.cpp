@@ -1,7 +1,7 @@
 // braxolin: the menu system.
-#include "core/braxolin.h"
-#include "core/keytest.h"
-#include "platform/app.h"
+#include "run/braxolin.h"
+#include "run/keytest.h"
+#include "runtime/app.h"
 
 namespace {
 

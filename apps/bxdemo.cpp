@@ -4,7 +4,7 @@
 #include "desk/tutorial.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
-#include "platform/app.h"
+#include "runtime/app.h"
 
 namespace {
 

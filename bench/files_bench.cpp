@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "core/dirmenu.h"
 #include "core/shared.h"
-#include "files/dirmenu.h"
 #include "files/tree.h"
 #include "platform/drives.h"
 #include "platform/headless_terminal.h"

@@ -13,11 +13,11 @@
 
 #include "platform/drives.h"
 #include "platform/headless_terminal.h"
-#include "platform/viewer.h"
 #include "runtime/achoice.h"
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
 #include "runtime/rt_state.h"
+#include "runtime/viewer.h"
 
 namespace bx {
 namespace {

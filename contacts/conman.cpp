@@ -3,8 +3,8 @@
 #include "contacts/cardscreen.h"
 #include "contacts/dialer.h"
 #include "contacts/maker.h"
+#include "platform/keys.h"
 #include "runtime/error.h"
-#include "runtime/keys.h"
 #include "runtime/screen.h"
 #include "runtime/tables.h"
 

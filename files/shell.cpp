@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "core/dialogs.h"
+#include "core/filelist.h"
 #include "core/prompt.h"
 #include "core/shared.h"
-#include "files/filelist.h"
 #include "files/shell_commands.h"
 #include "files/tree.h"
 #include "native/mouse.h"

@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "core/dialogs.h"
+#include "core/filelist.h"
 #include "core/shared.h"
-#include "files/filelist.h"
 #include "native/putkey.h"
 #include "platform/command.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/fileinfo.h"
-#include "platform/viewer.h"
-#include "runtime/cp437.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
@@ -18,6 +17,7 @@
 #include "runtime/process.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
+#include "runtime/viewer.h"
 
 namespace bx::shell {
 namespace {

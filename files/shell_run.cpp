@@ -2,8 +2,8 @@
 // BX_RUN.BAT, which then starts the menu system again at the file handler.
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
+#include "core/filelist.h"
 #include "core/shared.h"
-#include "files/filelist.h"
 #include "files/shell_commands.h"
 #include "files/tree.h"
 #include "native/sysinfo.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/dialogs.h"
+#include "core/filelist.h"
 #include "core/listkeys.h"
 #include "core/shared.h"
-#include "files/filelist.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
 #include "runtime/achoice.h"

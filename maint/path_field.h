@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/dirmenu.h"
+#include "core/dirmenu.h"
 #include "runtime/forms.h"
 #include "runtime/strings.h"
 

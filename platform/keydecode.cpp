@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "runtime/cp437.h"
-#include "runtime/keys.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 
 namespace bx {
 namespace {

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/terminfo.h"
 #include "platform/tty_signals.h"
 #include "platform/tty_style.h"
-#include "runtime/cp437.h"
 #include "runtime/error.h"
 
 namespace bx {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "runtime/cp437.h"
+#include "platform/cp437.h"
 #include "runtime/rt_state.h"
 #include "runtime/strings.h"
 

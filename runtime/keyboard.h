@@ -4,7 +4,7 @@
 // the keystroke ring.
 #include <string_view>
 
-#include "runtime/keys.h"
+#include "platform/keys.h"
 #include "runtime/rt_state.h"
 
 namespace bx {

@@ -6,9 +6,9 @@
 #include "platform/batch.h"
 #include "platform/command.h"
 #include "platform/console.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/terminal.h"
-#include "runtime/cp437.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 

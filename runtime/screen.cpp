@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "runtime/color.h"
-#include "runtime/cp437.h"
 #include "runtime/rt_state.h"
 
 namespace bx {

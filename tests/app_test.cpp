@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/keytest.h"
 #include "native/mouse.h"
-#include "platform/app.h"
+#include "platform/keys.h"
+#include "run/keytest.h"
+#include "runtime/app.h"
 #include "runtime/error.h"
-#include "runtime/keys.h"
 #include "tests/harness.h"
 #include "tests/pty.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/cp437.h"
+#include "platform/cp437.h"
 #include "runtime/dbf_format.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "files/dirmenu.h"
+#include "core/dirmenu.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "tests/files_test_util.h"

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "core/shared.h"
+#include "platform/cp437.h"
 #include "platform/drives.h"
-#include "runtime/cp437.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/rt_state.h"

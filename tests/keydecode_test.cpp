@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/keys.h"
+#include "platform/keys.h"
 
 namespace bx {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/braxolin.h"
 #include "core/menutable.h"
 #include "core/shared.h"
 #include "native/sysinfo.h"
+#include "run/braxolin.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/tables.h"

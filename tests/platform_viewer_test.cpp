@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/textpieces.h"
-#include "platform/viewer.h"
 #include "runtime/keyboard.h"
+#include "runtime/viewer.h"
 #include "tests/harness.h"
 
 namespace bx {

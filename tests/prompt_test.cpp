@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/mainscreen.h"
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "native/mouse.h"
+#include "run/mainscreen.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"

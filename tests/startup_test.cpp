@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "core/braxolin.h"
 #include "core/menutable.h"
 #include "core/shared.h"
 #include "native/sysinfo.h"
 #include "platform/drives.h"
 #include "platform/hostfile.h"
+#include "run/braxolin.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"

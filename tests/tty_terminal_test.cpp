@@ -8,11 +8,11 @@
 #include <csignal>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/tty_signals.h"
 #include "platform/tty_style.h"
 #include "platform/tty_terminal.h"
 #include "runtime/error.h"
-#include "runtime/keys.h"
 #include "tests/pty.h"
 
 namespace bx {

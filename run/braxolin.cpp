@@ -1,4 +1,4 @@
-#include "core/braxolin.h"
+#include "run/braxolin.h"
 
 #include <cmath>
 #include <functional>
@@ -11,14 +11,14 @@
 #include "core/batchfiles.h"
 #include "core/config.h"
 #include "core/dialogs.h"
-#include "core/firstrun.h"
-#include "core/mainloop.h"
 #include "core/menutable.h"
 #include "core/shared.h"
 #include "desk/errorsys.h"
 #include "maint/help.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
+#include "run/firstrun.h"
+#include "run/mainloop.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/keyboard.h"

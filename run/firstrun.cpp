@@ -1,4 +1,4 @@
-#include "core/firstrun.h"
+#include "run/firstrun.h"
 
 #include "core/dialogs.h"
 #include "core/shared.h"

@@ -1,4 +1,4 @@
-#include "core/keytest.h"
+#include "run/keytest.h"
 
 #include <deque>
 #include <optional>

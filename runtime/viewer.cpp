@@ -1,4 +1,4 @@
-#include "platform/viewer.h"
+#include "runtime/viewer.h"
 
 #include <algorithm>
 #include <memory>

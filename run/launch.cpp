@@ -1,4 +1,4 @@
-#include "core/launch.h"
+#include "run/launch.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,12 +8,12 @@
 #include "contacts/lab.h"
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
-#include "core/entryform.h"
+#include "core/dirmenu.h"
 #include "core/shared.h"
 #include "desk/blanker.h"
-#include "files/dirmenu.h"
 #include "files/shell.h"
 #include "platform/batch_line.h"
+#include "run/entryform.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"
 #include "runtime/strings.h"

@@ -1,9 +1,9 @@
-#include "files/dirmenu.h"
+#include "core/dirmenu.h"
 
 #include "core/dialogs.h"
+#include "core/filelist.h"
 #include "core/listkeys.h"
 #include "core/shared.h"
-#include "files/filelist.h"
 #include "native/sysinfo.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"

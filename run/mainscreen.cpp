@@ -1,4 +1,4 @@
-#include "core/mainscreen.h"
+#include "run/mainscreen.h"
 
 #include "core/dialogs.h"
 #include "core/menutable.h"

@@ -1,4 +1,4 @@
-#include "core/entryform.h"
+#include "run/entryform.h"
 
 #include "core/shared.h"
 #include "runtime/screen.h"

@@ -1,4 +1,4 @@
-#include "files/filelist.h"
+#include "core/filelist.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include "core/shared.h"
 #include "native/mouse.h"
 #include "native/shadow.h"
+#include "platform/cp437.h"
+#include "platform/keys.h"
 #include "runtime/color.h"
-#include "runtime/cp437.h"
-#include "runtime/keys.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 

@@ -1,20 +1,20 @@
-#include "core/mainloop.h"
+#include "run/mainloop.h"
 
 #include <string>
 #include <vector>
 
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
-#include "core/emptymain.h"
-#include "core/entryform.h"
-#include "core/launch.h"
-#include "core/mainscreen.h"
 #include "core/menutable.h"
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "files/shell.h"
 #include "maint/maint.h"
 #include "native/mouse.h"
+#include "run/emptymain.h"
+#include "run/entryform.h"
+#include "run/launch.h"
+#include "run/mainscreen.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"

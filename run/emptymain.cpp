@@ -1,13 +1,13 @@
-#include "core/emptymain.h"
+#include "run/emptymain.h"
 
 #include <string>
 #include <vector>
 
 #include "core/dialogs.h"
-#include "core/entryform.h"
-#include "core/mainscreen.h"
 #include "core/menutable.h"
 #include "core/shared.h"
+#include "run/entryform.h"
+#include "run/mainscreen.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
