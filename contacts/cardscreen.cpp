@@ -4,7 +4,6 @@
 
 #include "core/dialogs.h"
 #include "core/shared.h"
-#include "maint/help.h"
 #include "native/shadow.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
@@ -120,7 +119,7 @@ void run_card_screen(const CardScreen& s) {
     switch (key) {
       case K_F1:
         G.H = s.help;
-        HELP();
+        run_setkey(K_F1);
         G.H = 0;
         break;
       case 'Q':

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "maint/help.h"
 #include "native/mouse.h"
 #include "native/shadow.h"
 #include "runtime/datetime.h"
@@ -69,7 +68,7 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
     for (;;) {
       int k = INKEY(0);
       if (k == K_F1) {
-        HELP();
+        run_setkey(K_F1);
         continue;
       }
       break;

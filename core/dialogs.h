@@ -14,8 +14,9 @@ namespace bx {
 
 // Pop-up message box without a frame, centred, with a shadow. Colours
 // default to POPBOXFORE / POPBOXBACK. With wait the box waits for a key (F1
-// shows help and waits again) and then restores the screen; LASTKEY() is the
-// key that closed it. Without wait it stays on the screen and returns.
+// runs the action bound to it, the help window once the start-up has bound
+// it, and waits again) and then restores the screen; LASTKEY() is the key
+// that closed it. Without wait it stays on the screen and returns.
 void BOXER(const std::string& text, const std::string& fore = {}, const std::string& back = {},
            bool wait = true);
 void BOXER(const std::vector<std::string>& lines, const std::string& fore = {},

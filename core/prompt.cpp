@@ -1,9 +1,9 @@
 #include "core/prompt.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/shared.h"
-#include "desk/clock.h"
 #include "native/mouse.h"
 #include "native/putkey.h"
 #include "runtime/color.h"
@@ -37,6 +37,11 @@ std::vector<Def>& defs() {
   return d;
 }
 
+KeyWait& clock_wait() {
+  static KeyWait w;
+  return w;
+}
+
 char hot_char(const Def& d) {
   if (d.hot_pos < 1 || d.hot_pos > static_cast<int>(d.text.size())) return 0;
   return d.text[d.hot_pos - 1];
@@ -65,6 +70,10 @@ bool is_tab_key(int k) {
 }
 
 }  // namespace
+
+KeyWait set_clock_wait(KeyWait wait) {
+  return std::exchange(clock_wait(), std::move(wait));
+}
 
 void PR(const Prompt& p) {
   Def d;
@@ -133,7 +142,7 @@ int PRTO(int* var, std::string_view name) {
     draw(cur, true);
     DISPEND();
 
-    int key = G.CLFLAG ? CLOCK() : INKEY(0);
+    int key = G.CLFLAG && clock_wait() ? clock_wait()() : INKEY(0);
     if (key >= 'a' && key <= 'z') key -= 32;
     int before = p;
 

@@ -38,6 +38,12 @@ void PR(const Prompt& p);
 // bound key actions.
 int PRTO(int* var = nullptr, std::string_view name = {});
 
+// The key wait of the button menus while G.CLFLAG is set: the main
+// screen's clock, registered by the start-up (the menus know no screen).
+// Without one they wait with INKEY(0). Returns the former wait.
+using KeyWait = std::function<int()>;
+KeyWait set_clock_wait(KeyWait wait);
+
 // The number of prompts defined since the last run (for tests).
 int prompt_count();
 

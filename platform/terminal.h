@@ -28,8 +28,10 @@ struct CursorState {
 };
 
 struct InputEvent {
-  enum Kind { kNone, kKey, kMouse } kind = kNone;
-  int key = 0;  // runtime key code for kKey
+  // kEnd: the terminal hung up or a signal asked the program to end; the
+  // runtime ends the program with the exit status in key (128 + signal).
+  enum Kind { kNone, kKey, kMouse, kEnd } kind = kNone;
+  int key = 0;  // runtime key code for kKey, exit status for kEnd
   int row = 0;  // screen cell of a mouse press (0-24, 0-79)
   int col = 0;
 };

@@ -27,7 +27,6 @@
 #include "platform/terminfo.h"
 #include "platform/tty_signals.h"
 #include "platform/tty_style.h"
-#include "runtime/error.h"
 
 namespace bx {
 namespace {
@@ -407,8 +406,8 @@ InputEvent TtyTerminal::wait_input(int timeout_ms) {
   } waiting;
   int64_t deadline = steady_ms() + std::max(timeout_ms, 0);
   for (;;) {
-    if (int sig = tty::exit_signal()) throw ProgramExit{128 + sig};
-    if (hung_up_) throw ProgramExit{128 + SIGHUP};
+    if (int sig = tty::exit_signal()) return InputEvent{InputEvent::kEnd, 128 + sig};
+    if (hung_up_) return InputEvent{InputEvent::kEnd, 128 + SIGHUP};
     handle_signals();
     if (auto ev = next_buffered_event()) return *ev;
     int64_t now = steady_ms();

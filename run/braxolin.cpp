@@ -12,7 +12,9 @@
 #include "core/config.h"
 #include "core/dialogs.h"
 #include "core/menutable.h"
+#include "core/prompt.h"
 #include "core/shared.h"
+#include "desk/clock.h"
 #include "desk/errorsys.h"
 #include "maint/help.h"
 #include "native/mouse.h"
@@ -58,6 +60,8 @@ void bind_keys() {
   KeyAction help = [](const KeyCall&) { HELP(); };
   SETKEY(K_F1, help);
   SETKEY(K_CTRL_BS, help);  // 127, the mouse hot spot of "F1 for Help"
+  // The button menus of the main screen wait through its clock.
+  set_clock_wait(CLOCK);
   // Insert mode matters only during data entry, that is while the cursor
   // is visible.
   SETKEY(K_INS, [](const KeyCall&) {

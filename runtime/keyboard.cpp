@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "runtime/datetime.h"
+#include "runtime/error.h"
 #include "runtime/screen.h"
 
 namespace bx {
@@ -56,6 +57,7 @@ int peek_queued() {
 // Turns one terminal event into queued keys. True when a key was queued.
 bool accept_event(const InputEvent& ev) {
   auto& rs = rt_state();
+  if (ev.kind == InputEvent::kEnd) throw ProgramExit{ev.key};
   if (ev.kind == InputEvent::kKey) {
     // A typed key goes behind whatever the ring holds, as in the keyboard
     // buffer; when the ring is full the key is still delivered.

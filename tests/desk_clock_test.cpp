@@ -239,6 +239,7 @@ TEST(Clock, ClockSetBackStartsTheIdleTimeAgain) {
 
 TEST(Clock, ButtonMenuWaitsThroughTheClock) {
   test::Harness h;
+  KeyWait former = set_clock_wait(CLOCK);  // as the start-up registers it
   G.CLFLAG = true;
   G.MOUSE = false;
   PR(Prompt{.row = 4, .col = 4, .text = " A>First          "});
@@ -249,6 +250,7 @@ TEST(Clock, ButtonMenuWaitsThroughTheClock) {
   EXPECT_EQ(choice, 2);
   EXPECT_EQ(h.at(5, 56, 21), "    October  1994    ");
   EXPECT_EQ(h.at(23, 73, 2), "AM");
+  set_clock_wait(former);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <memory>
+
+#include "platform/headless_terminal.h"
 #include "runtime/color.h"
+#include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "runtime/rt_state.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 #include "tests/harness.h"
@@ -113,6 +119,26 @@ TEST(Keyboard, SetkeyActionsAndMouseRoutine) {
   });
   h.click(0, 0).click(3, 4);
   EXPECT_EQ(INKEY(0), 'M');  // the press on a cell with no key gives nothing
+}
+
+// A terminal that has gone away (hung up, or asked by a signal to end).
+struct EndedTerminal : HeadlessTerminal {
+  explicit EndedTerminal(int status) : HeadlessTerminal(0), status(status) {}
+  InputEvent wait_input(int) override { return {InputEvent::kEnd, status}; }
+  int status;
+};
+
+TEST(Keyboard, TheTerminalsEndEndsTheProgram) {
+  for (int status : {128 + SIGHUP, 128 + SIGTERM}) {
+    rt_install(std::make_unique<EndedTerminal>(status));
+    try {
+      INKEY(0);
+      ADD_FAILURE() << "no end";
+    } catch (const ProgramExit& e) {
+      EXPECT_EQ(e.code, status);
+    }
+  }
+  rt_install(std::make_unique<HeadlessTerminal>(0));
 }
 
 TEST(Strings, XbaseHelpers) {

@@ -146,12 +146,9 @@ TEST_F(Pty, HangUpEndsTheProgram) {
   term->present(boxed_frame(), CursorState{});
   output();
   pty_.close_master();
-  try {
-    term->wait_input(-1);
-    ADD_FAILURE() << "no end";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 128 + SIGHUP);
-  }
+  InputEvent ev = term->wait_input(-1);
+  EXPECT_EQ(ev.kind, InputEvent::kEnd);
+  EXPECT_EQ(ev.key, 128 + SIGHUP);
 }
 
 TEST_F(Pty, ColourAndMouseByTerminalType) {
