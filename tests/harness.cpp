@@ -1,5 +1,7 @@
 #include "tests/harness.h"
 
+#include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,7 +31,12 @@ Harness::Harness(int64_t start) {
   reset_shared();
 }
 
-Harness::~Harness() = default;
+Harness::~Harness() {
+  if (checks_run_ < checks_queued_)
+    ADD_FAILURE() << checks_queued_ - checks_run_
+                  << " check(s) queued with then() never ran: the program stopped waiting for "
+                     "input before reaching them";
+}
 
 Harness& Harness::key(int k) {
   term_->push_key(k);
@@ -57,7 +64,11 @@ Harness& Harness::wait(double seconds) {
 }
 
 Harness& Harness::then(std::function<void()> fn) {
-  term_->push_call(std::move(fn));
+  ++checks_queued_;
+  term_->push_call([this, fn = std::move(fn)] {
+    ++checks_run_;
+    fn();
+  });
   return *this;
 }
 

@@ -39,7 +39,9 @@ class Harness {
   Harness& click(int row, int col);
   // No input for this long (virtual time).
   Harness& wait(double seconds);
-  // A check (or any action) run when the program next waits for input.
+  // A check (or any action) run when the program next waits for input. A
+  // check still queued when the harness ends fails the test: the program
+  // stopped waiting before it got there.
   Harness& then(std::function<void()> fn);
 
   enum class End { kReturned, kScriptEnd, kExit };
@@ -62,6 +64,8 @@ class Harness {
 
  private:
   HeadlessTerminal* term_;
+  int checks_queued_ = 0;
+  int checks_run_ = 0;
 };
 
 // A temporary folder mapped as drive C: and made the working directory for
