@@ -62,7 +62,7 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
     MouseState mouse;
     if (G.MOUSE) {
       mouse = SAVE_MOUSE();
-      KEYS(0, 2000, 32);
+      KEYS(0, 2000, ' ');
       CR_ON();
     }
     for (;;) {

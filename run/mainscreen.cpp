@@ -5,6 +5,7 @@
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "native/mouse.h"
+#include "platform/keys.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 
@@ -54,13 +55,13 @@ void key_help(const std::string& menu_key) {
 
 // The key-help lines and the calendar's arrows answer mouse presses.
 void panel_hot_spots() {
-  KEYS(18 * 80 + 55, 22, 127);  // "F1 for Help"
-  KEYS(19 * 80 + 55, 22, 10);   // "F10 for Configuration"
-  KEYS(20 * 80 + 55, 22, 27);   // "Escape key ..."
-  KEYS(8 * 80 + 77, 1, 18);     // next month
-  KEYS(13 * 80 + 77, 1, 3);     // previous month
-  KEYS(7 * 80 + 76, 1, 31);     // next year
-  KEYS(7 * 80 + 55, 1, 30);     // previous year
+  KEYS(18 * 80 + 55, 22, K_CTRL_BS);     // "F1 for Help"
+  KEYS(19 * 80 + 55, 22, K_CTRL_ENTER);  // "F10 for Configuration"
+  KEYS(20 * 80 + 55, 22, K_ESC);         // "Escape key ..."
+  KEYS(8 * 80 + 77, 1, K_PGUP);          // next month
+  KEYS(13 * 80 + 77, 1, K_PGDN);         // previous month
+  KEYS(7 * 80 + 76, 1, K_CTRL_PGUP);     // next year
+  KEYS(7 * 80 + 55, 1, K_CTRL_PGDN);     // previous year
 }
 
 }  // namespace
