@@ -1,6 +1,10 @@
 #include "core/batchfiles.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/batch_line.h"
+#include "platform/dosfiles.h"
 
 #include "core/dialogs.h"
 #include "core/shared.h"
@@ -15,25 +19,82 @@
 
 namespace bx {
 
-bool WRITE_BX_RUN(const std::string& text) {
-  if (MEMOWRIT(BX_RUN_BAT, text, false)) return true;
+namespace {
+
+// Whether a line can go into a batch file as it is: a byte below space
+// would end it (CR, LF, the DOS end-of-file mark) or reach a program as
+// part of an argument it cannot have meant.
+bool plain_line(std::string_view line) {
+  return std::none_of(line.begin(), line.end(),
+                      [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The text of a batch file, or nothing when a line is not plain.
+std::optional<std::string> batch_text(std::initializer_list<const BatchLines*> parts) {
+  std::string text;
+  for (const BatchLines* lines : parts)
+    for (const std::string& line : *lines) {
+      if (!plain_line(line)) return std::nullopt;
+      text += line;
+      text += "\r\n";
+    }
+  return text;
+}
+
+void refuse_control_characters() {
+  BOXER(std::vector<std::string>{
+      "Unable to execute!", " ", "The program, its command line, its folder or",
+      "its category holds a line break or another", "control character, which would split the",
+      "line of the batch file."});
+}
+
+}  // namespace
+
+bool WRITE_BX_RUN(const BatchLines& run, const BatchLines& back) {
+  std::optional<std::string> text = batch_text({&run, &back});
+  if (!text) {
+    refuse_control_characters();
+    return false;
+  }
+  if (MEMOWRIT_OWN(BX_RUN_BAT, *text, false)) return true;
   BOXER("Unable to execute!");
   return false;
 }
 
+void START_BX_RUN() {
+  // Made anew at every start, and a start after each launch must be quick.
+  if (MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_START, false)) return;
+  std::string first =
+      "BX_RUN.BAT could not be written (DOS Error " + std::to_string(FERROR()) + ")";
+  switch (dos::overwrite_in_place(BX_RUN_BAT, BX_RUN_START)) {
+    case dos::Overwritten::kNothing:
+      return;  // no former file that could launch anything
+    case dos::Overwritten::kWritten:
+      BOXER(std::vector<std::string>{first + ",", "so it was written over in place."});
+      return;
+    case dos::Overwritten::kEmptied:
+      BOXER(std::vector<std::string>{first + ",", "so it was emptied."});
+      return;
+    case dos::Overwritten::kRemoved:
+      BOXER(std::vector<std::string>{first + ",", "so it was removed."});
+      return;
+    case dos::Overwritten::kFailed:
+      BOXER(std::vector<std::string>{first + ",", "nor emptied: quitting may start the",
+                                     "last program again!"});
+      return;
+  }
+}
+
 void WRITEMEN() {
   Proc p("WRITEMEN");
-  std::string text = "ECHO OFF\r\n";
-  text += GET_DR();
-  text += ":\r\n";
-  std::string dir = "\\";
-  dir += CURDIR();
-  text += "CD ";
-  text += dos::batch_word(dir);
-  text += "\r\n";
-  text += "BRAXOLIN //E0 //BC START %1 %2\r\n";
-  text += "BX_RUN\r\n";
-  if (!MEMOWRIT(MENU_BAT, text)) BOXER("Unable to execute!");
+  BatchLines lines{"ECHO OFF", GET_DR() + ":", "CD " + dos::batch_word("\\" + CURDIR()),
+                   "BRAXOLIN //E0 //BC START %1 %2", "BX_RUN"};
+  std::optional<std::string> text = batch_text({&lines});
+  if (!text) {
+    refuse_control_characters();
+    return;
+  }
+  if (!MEMOWRIT_OWN(MENU_BAT, *text)) BOXER("Unable to execute!");
 }
 
 void ALL_QUIT() {
@@ -45,27 +106,27 @@ void ALL_QUIT() {
   __QUIT();
 }
 
-std::string RETURN_LINES(std::string_view menu_key, int button) {
+BatchLines RETURN_LINES(std::string_view menu_key, int button) {
   // A key holding "|", "<", ">" or "%" (a category named "R&D|Sales") must
   // reach MENU as one plain word, not as a pipe or a variable.
-  return GET_DR() + ":\r\nMENU " + dos::batch_word(STRTRAN(menu_key, " ", "^")) + " " +
-         std::to_string(button) + "\r\n";
+  return {GET_DR() + ":",
+          "MENU " + dos::batch_word(STRTRAN(menu_key, " ", "^")) + " " + std::to_string(button)};
 }
 
-std::string RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause) {
+BatchLines RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause) {
   std::string_view e = exec;
-  std::string text;
-  if (e.size() >= 2 && e[1] == ':') text += std::string(e.substr(0, 2)) + "\r\n";
+  BatchLines lines;
+  if (e.size() >= 2 && e[1] == ':') lines.emplace_back(e.substr(0, 2));
   size_t last = e.rfind('\\');
   size_t first = !e.empty() && e[0] == '\\' ? 0 : e.size() >= 3 && e[2] == '\\' ? 2 : e.npos;
   if (first != e.npos) {
     std::string_view dir = e.substr(first, last - first);  // up to the last "\"
-    text += "CD " + (dir.empty() ? std::string("\\") : dos::batch_word(dir)) + "\r\n";
+    lines.push_back("CD " + (dir.empty() ? std::string("\\") : dos::batch_word(dir)));
   }
   std::string_view name = last == e.npos ? e : e.substr(last + 1);
-  text += "CALL " + dos::batch_word(name) + " " + std::string(cmdline) + "\r\n";
-  if (pause) text += "PAUSE\r\n";
-  return text;
+  lines.push_back("CALL " + dos::batch_word(name) + " " + std::string(cmdline));
+  if (pause) lines.emplace_back("PAUSE");
+  return lines;
 }
 
 }  // namespace bx

@@ -4,6 +4,7 @@
 // every launch. Both are DOS files (CR LF line ends).
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bx {
 
@@ -12,19 +13,30 @@ inline constexpr const char* BX_RUN_BAT = "BX_RUN.BAT";
 // What BX_RUN.BAT holds after a start: a run that launches nothing ends
 // the chain with a cleared screen and this line.
 inline constexpr const char* BX_RUN_START = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+// The lines of a batch file, without their CR LF.
+using BatchLines = std::vector<std::string>;
 // The lines of the "C> Prompt" entry: a second command interpreter, left
 // with EXIT, then a key before the menu comes back.
-inline constexpr const char* DOS_PROMPT_LINES =
-    "C:\r\nECHO Type EXIT to return to Braxolin\r\n\r\nCOMMAND\r\nPAUSE\r\n";
+inline const BatchLines DOS_PROMPT_LINES = {"C:", "ECHO Type EXIT to return to Braxolin", "",
+                                            "COMMAND", "PAUSE"};
 
 // Writes C:\MENU.BAT for the current drive and folder; when it cannot be
 // written, the waiting box "Unable to execute!".
 void WRITEMEN();
-// Writes BX_RUN.BAT for a launch (made anew at every start and launch, so
-// without waiting for the disk); when it cannot be written, the waiting box
-// "Unable to execute!" and false, so that the run goes on rather than
-// ending on a chain that would launch nothing.
-bool WRITE_BX_RUN(const std::string& text);
+// Writes BX_RUN.BAT for a launch: the lines that run something, then the
+// return lines (made anew at every start and launch, so without waiting for
+// the disk). When it cannot be written, a waiting box says so and the
+// result is false, so that the run goes on rather than ending on a chain
+// that would launch nothing. A line holding a byte below space (a line
+// break in a table another program edited, in a folder's name) is never
+// written: it would end the line there and run the rest as a command of
+// its own.
+bool WRITE_BX_RUN(const BatchLines& run, const BatchLines& back);
+// Writes the start text of BX_RUN.BAT. When that cannot be done (a full
+// disk), the former BX_RUN.BAT, which holds the last launch, must not stay:
+// it is emptied in place or removed, and a box says so, so that the chain
+// ends rather than launching that program again.
+void START_BX_RUN();
 // Ends the run in order: mouse off, screen cleared in W/N, cursor home,
 // tables closed, program ended.
 [[noreturn]] void ALL_QUIT();
@@ -32,10 +44,10 @@ bool WRITE_BX_RUN(const std::string& text);
 // The lines that end a BX_RUN.BAT: back to the system's drive, then MENU
 // with the menu's key (blanks written as "^") and the button number, so
 // that the next run starts on the same button.
-std::string RETURN_LINES(std::string_view menu_key, int button);
+BatchLines RETURN_LINES(std::string_view menu_key, int button);
 // The lines that run a program entry: the drive and folder of exec when it
 // names them, "CALL" with its file name and the command line as given, and
 // "PAUSE" when asked for.
-std::string RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause);
+BatchLines RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause);
 
 }  // namespace bx

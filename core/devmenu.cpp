@@ -42,7 +42,7 @@ void adapter_toggle() {
 }
 
 void diagnostics() {
-  if (!MEMOWRIT(ASSIST_FILE, ASSIST_TEXT())) {
+  if (!MEMOWRIT_OWN(ASSIST_FILE, ASSIST_TEXT())) {
     BOXER("  Unable to create ASSIST.BX!  ");
     return;
   }

@@ -1,5 +1,8 @@
 #include "core/menutable.h"
 
+#include "core/dialogs.h"
+#include "platform/hostfile.h"
+#include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"
 
@@ -61,13 +64,41 @@ void MENU_MAKE() {
   FERASE(MENU_INDEX);
 }
 
+namespace {
+
+// Builds the index. On a full disk it cannot be written: the menu then
+// runs with it in memory (it is rebuilt at every fresh start anyway), and
+// the user is told once, here: later writes of the index fail quietly.
+void create_index() {
+  bool disk_full = false;
+  ErrorHandler outer = ERRORBLOCK(nullptr);
+  struct Restore {
+    ErrorHandler& h;
+    ~Restore() { ERRORBLOCK(h); }
+  } restore{outer};
+  ERRORBLOCK([&](const ErrorRecord& r) -> ErrorAnswer {
+    if (r.gencode == EG_CREATE && r.oscode == dos::DOS_DISK_FULL) {
+      disk_full = true;
+      return ErrorAnswer{0};
+    }
+    if (!outer) throw RtError(r);
+    return outer(r);
+  });
+  DBCREATEIN(MENU_INDEX, "MENU");
+  if (disk_full)
+    BOXER(std::vector<std::string>{"The disk is full: the menu index BRAXOLIN.PTR",
+                                   "cannot be written, so the menu runs without it."});
+}
+
+}  // namespace
+
 bool MENU_OPEN() {
   DBSELECTAR(1);
   if (!DBUSEAREA(false, MENU_TABLE)) return false;
   if (FILE(MENU_INDEX))
     DBSETINDEX(MENU_INDEX, "MENU");
   else
-    DBCREATEIN(MENU_INDEX, "MENU");
+    create_index();
   DBGOTOP();
   return true;
 }

@@ -34,7 +34,8 @@ const std::vector<MenuRow>& MENU_ROWS();
 // BRAXOLIN.PTR, so that the next opening builds a fresh index.
 void MENU_MAKE();
 // Opens BRAXOLIN.DEF exclusively in work area 1 with its index (built when
-// missing, stale or damaged) and goes to the first row. False when the
+// missing, stale or damaged; kept in memory, with a box saying so, when a
+// full disk keeps it from being written) and goes to the first row. False when the
 // error handler settled a failure (the table is in use elsewhere).
 bool MENU_OPEN();
 // The key of a category: its button name trimmed and in upper case.

@@ -1,5 +1,8 @@
 #include "desk/errorsys.h"
 
+#include <optional>
+#include <vector>
+
 #include "runtime/alert.h"
 #include "runtime/datetime.h"
 #include "runtime/errout.h"
@@ -14,6 +17,23 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string message_line(const ErrorRecord& rec) {
   return (rec.severity > 1 ? "Error " : "Warning ") + error_text(rec);
+}
+
+// Appends a piece to the log; false when the log could not be written.
+bool append_log(const std::string& text) {
+  std::string content;
+  if (local_file_exists(kLogName)) {
+    std::optional<std::string> old = read_local_file(kLogName);
+    // An existing log that cannot be read is left alone rather than
+    // replaced by a shorter one.
+    if (!old) return false;
+    content = *old;
+  } else {
+    content = std::string("Please send this ERROR log file to the program author") + kCrLf +
+              "along with a detailed description of what happened." + kCrLf;
+  }
+  content += kCrLf + text;
+  return write_local_file(kLogName, content);
 }
 
 }  // namespace
@@ -32,39 +52,44 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
 
   std::string line = message_line(rec);
   std::string dos = std::to_string(rec.oscode);
-  std::string alert = "An error has occured!; File BRAXOLIN.ERR contains details;;" + line;
+  std::string logged = line;
+  if (rec.oscode != 0) logged += " (DOS Error " + dos + ") ";
+  std::vector<std::string> pieces{kCrLf + logged + kCrLf + "Crashed at " + TIME() + " on " +
+                                  DTOC(DATE()) + kCrLf};
+  for (int level = 0; !PROCNAME(level).empty(); ++level)
+    pieces.push_back("Called from " + PROCNAME(level) + "(" + std::to_string(PROCLINE(level)) +
+                     ")  ");
+  // The log is written first, so that the alert can say where the details
+  // really are: on a full disk or in a folder that cannot be written, they
+  // go to the terminal once it is given back.
+  bool logged_ok = true;
+  for (const std::string& piece : pieces)
+    if (!(logged_ok = append_log(piece))) break;
+
+  std::string alert = logged_ok ? "An error has occured!; File BRAXOLIN.ERR contains details;;"
+                                : "An error has occured!; File BRAXOLIN.ERR could not be written:; "
+                                  "the details follow when the program ends;;";
+  alert += line;
   if (rec.oscode != 0) alert += ";(DOS Error " + dos + ")";
   while (ALERT(alert, {"Quit"}) == 0) {
   }
 
-  if (rec.oscode != 0) line += " (DOS Error " + dos + ") ";
   // The line ends with a new line too, so that the shell's prompt that
   // follows the program starts on a line of its own.
-  OUTERR(std::string(kCrLf) + "ERROR! See log file BRAXOLIN.ERR!" + kCrLf);
-  MYERRSYS(kCrLf + line + kCrLf + "Crashed at " + TIME() + " on " + DTOC(DATE()) + kCrLf);
-  for (int level = 0; !PROCNAME(level).empty(); ++level)
-    MYERRSYS("Called from " + PROCNAME(level) + "(" + std::to_string(PROCLINE(level)) + ")  ");
+  if (logged_ok) {
+    OUTERR(std::string(kCrLf) + "ERROR! See log file BRAXOLIN.ERR!" + kCrLf);
+  } else {
+    std::string details = std::string(kCrLf) + "ERROR! BRAXOLIN.ERR could not be written:";
+    for (const std::string& piece : pieces) details += kCrLf + piece;
+    OUTERR(details + kCrLf);
+  }
 
   ERRORLEVEL(1);
   throw ProgramExit{1};
 }
 
 void MYERRSYS(const std::string& text) {
-  std::string content;
-  if (local_file_exists(kLogName)) {
-    std::optional<std::string> old = read_local_file(kLogName);
-    // An existing log that cannot be read is left alone rather than
-    // replaced by a shorter one.
-    if (!old) return;
-    content = *old;
-  } else {
-    content = std::string("Please send this ERROR log file to the program author") + kCrLf +
-              "along with a detailed description of what happened." + kCrLf;
-  }
-  content += kCrLf + text;
-  // A log that cannot be written must not stop the program from ending in
-  // order: the alert and the line on standard error have told the user.
-  write_local_file(kLogName, content);
+  append_log(text);
 }
 
 }  // namespace bx

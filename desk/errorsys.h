@@ -9,6 +9,8 @@ namespace bx {
 void ERRORSYS();
 // Settles division by zero and the two network cases; otherwise shows the
 // alert, writes the error log BRAXOLIN.ERR and ends the program (exit 1).
+// When the log cannot be written, the alert says so and the details go to
+// standard error once the terminal is given back.
 ErrorAnswer DEFERROR(const ErrorRecord& rec);
 // Appends a piece to the error log.
 void MYERRSYS(const std::string& text);

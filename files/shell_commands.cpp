@@ -180,8 +180,13 @@ void copy_file(const std::string& file, bool move) {
         0);
     if (!answered_yes()) return;
   }
-  // A failed copy has gone to the error handler; the source stays.
-  if (__COPYFILE(file, target) && move) FERASE(file);
+  // A copy that fails (a full disk, a folder that cannot be written) is
+  // told and the run goes on; the source stays, and so does a former target.
+  if (!FILECOPY(file, target)) {
+    message({"Unable to " + verb + " file!", "(DOS Error " + std::to_string(FERROR()) + ")"}, 0);
+    return;
+  }
+  if (move) FERASE(file);
 }
 
 void print_file(const std::string& file) {

@@ -27,11 +27,9 @@ constexpr const char* kReturnCategory = "INTERNAL 02";
 void hand_over(const std::string& folder, const std::string& command) {
   std::string dir = folder.substr(2);
   if (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
-  std::string text = folder.substr(0, 2) + "\r\n";
-  text += "CD " + dos::batch_word(dir) + "\r\n";
-  text += "CALL " + command + "\r\n";
-  text += RETURN_LINES(kReturnCategory, G.CHOICE);
-  if (!WRITE_BX_RUN(text)) return;
+  if (!WRITE_BX_RUN({folder.substr(0, 2), "CD " + dos::batch_word(dir), "CALL " + command},
+                    RETURN_LINES(kReturnCategory, G.CHOICE)))
+    return;
   WRITEMEN();
   ALL_QUIT();
 }

@@ -177,7 +177,7 @@ void SYSCONFIG() {
 
   if (!r.accepted) {
     apply_in_memory(f);
-  } else if (MEMOWRIT(kConfigFile, config_text(f))) {
+  } else if (MEMOWRIT_OWN(kConfigFile, config_text(f))) {
     READCFG();
   } else {
     // The new settings stay in effect for this run, so that nothing typed

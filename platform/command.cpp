@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -225,10 +226,35 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
   return pid;
 }
 
+namespace {
+
+// Whether this process's group holds its controlling terminal.
+bool in_foreground() {
+  int fd = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool fg = tcgetpgrp(fd) == getpgrp();
+  close(fd);
+  return fg;
+}
+
+}  // namespace
+
 int wait_program(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  for (;;) {
+    if (waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (!WIFSTOPPED(status)) break;
+    // The child stopped and this process did not (a Ctrl-Z stops the
+    // whole group, so both stop and both go on together; this is a stop of
+    // the child alone). In the background, the job stops as a whole, as a
+    // shell would show it, so that the shell above takes the terminal back.
+    // In the foreground the user has just continued the job: the child must
+    // go on too, or it would wait for ever with the terminal given to it.
+    if (!in_foreground()) raise(WSTOPSIG(status));
+    kill(pid, SIGCONT);
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

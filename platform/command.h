@@ -55,7 +55,9 @@ struct ChildFds {
 pid_t start_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
                     int* error);
 // Waits for a started program: its exit status, 128 + the signal that ended
-// it, or -1.
+// it, or -1. A program that stops on its own while this process runs is
+// continued in the foreground; in the background this process stops as
+// well, so that the shell above sees the job stopped.
 int wait_program(pid_t pid);
 // Starts a program and waits for it, with SIGINT and SIGQUIT ignored here
 // meanwhile. Returns its status, or -1 (errno value in *error) when it could

@@ -146,11 +146,11 @@ int read_whole(std::string_view dospath, std::string& out) {
   return read_file(host, out);
 }
 
-int write_whole(std::string_view dospath, std::string_view data, bool durable) {
+int write_whole(std::string_view dospath, std::string_view data, bool durable, Links links) {
   std::string host;
   if (int e = host_path(dospath, host)) return e;
   if (host_info(host).dir) return DOS_ACCESS_DENIED;
-  int e = replace_file(host, data, durable);
+  int e = replace_file(host, data, durable, links);
   return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
 }
 
@@ -198,6 +198,23 @@ int erase_file(std::string_view dospath) {
   if (hi.dir) return DOS_ACCESS_DENIED;
   if (::unlink(host.c_str()) != 0) return dos_error(errno);
   return 0;
+}
+
+Overwritten overwrite_in_place(std::string_view dospath, std::string_view data) {
+  std::string host;
+  if (host_path(dospath, host)) return Overwritten::kNothing;
+  struct stat sb;
+  if (::lstat(host.c_str(), &sb) != 0 || S_ISDIR(sb.st_mode)) return Overwritten::kNothing;
+  auto remove = [&] {
+    return ::unlink(host.c_str()) == 0 ? Overwritten::kRemoved : Overwritten::kFailed;
+  };
+  if (!S_ISREG(sb.st_mode)) return remove();
+  int fd = ::open(host.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return remove();
+  HostFile f;
+  f.adopt(fd, host);
+  if (f.write_at(data.data(), data.size(), 0) == 0) return Overwritten::kWritten;
+  return f.truncate(0) == 0 ? Overwritten::kEmptied : remove();
 }
 
 int make_dir(std::string_view dospath) {
@@ -253,7 +270,7 @@ std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter)
   int fd = ::dirfd(d);
   while (dirent* e = ::readdir(d)) {
     std::string n = e->d_name;
-    if (n == "." || n == ".." || !name_matches(name, n)) continue;
+    if (n == "." || n == ".." || is_temp_name(n) || !name_matches(name, n)) continue;
     struct stat sb;
     if (::fstatat(fd, n.c_str(), &sb, 0) != 0 &&
         ::fstatat(fd, n.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0)

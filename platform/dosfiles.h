@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/hostfile.h"
+
 namespace bx::dos {
 
 // The host path of a DOS path; 0, or DOS_NOT_READY for an unmapped drive.
@@ -18,8 +20,9 @@ int host_path(std::string_view dospath, std::string& host);
 bool file_exists(std::string_view dospath);
 int read_whole(std::string_view dospath, std::string& out);
 // Writes a file whole through a temporary file and a rename (durable: the
-// data reaches the disk before the rename).
-int write_whole(std::string_view dospath, std::string_view data, bool durable = true);
+// data reaches the disk before the rename; links as in ReplaceFile).
+int write_whole(std::string_view dospath, std::string_view data, bool durable = true,
+                Links links = Links::follow);
 // Copies a file (the target, replaced whole, keeps the source's
 // permissions and time stamp). source_failed tells whether the source was
 // the cause of a failure. A file copied onto itself (the same host file
@@ -27,6 +30,13 @@ int write_whole(std::string_view dospath, std::string_view data, bool durable = 
 constexpr int COPY_SAME_FILE = -1;
 int copy_file(std::string_view src, std::string_view dst, bool* source_failed = nullptr);
 int erase_file(std::string_view dospath);
+// For a file that must not keep its old content when it cannot be replaced
+// (on a full disk): writes data over it in place, in the room its old
+// content frees, or else leaves it empty; a symbolic link in its place, or a
+// file that cannot even be emptied, is removed. kNothing when there was no
+// file (a folder in its place is left alone).
+enum class Overwritten { kNothing, kWritten, kEmptied, kRemoved, kFailed };
+Overwritten overwrite_in_place(std::string_view dospath, std::string_view data);
 int make_dir(std::string_view dospath);
 // DOS_ACCESS_DENIED for a folder that is not empty, DOS_CURRENT_DIR for
 // the current folder of any drive.
@@ -45,6 +55,7 @@ struct DirItem {
 // included; filter letters "D" add folders, "H" hidden entries (names
 // beginning "."), "S" system files (there are none). "." and ".." come
 // first inside a folder when folders are asked for, never at a drive's root.
+// Our own temporary files are never listed.
 std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter);
 
 // DOS-style name matching ("*" and "?", without regard to case; "NAME.*"

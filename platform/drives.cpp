@@ -154,9 +154,16 @@ bool init_drives(const char* map, const char* home, std::string* error) {
       if (semi == std::string::npos) break;
       start = semi + 1;
     }
-  } else {
-    fresh.roots[2] = canonical(home && *home ? home : "/");
+  } else if (home && *home) {
+    fresh.roots[2] = canonical(home);
     fresh.roots[3] = "/";
+  } else {
+    // Drive C: would be "/", and the first thing written there C:\MENU.BAT.
+    if (error)
+      *error =
+          "Neither HOME nor BRAXOLIN_DRIVES is set, so there is no folder for drive C:. Set "
+          "one of them (for example BRAXOLIN_DRIVES='C=/home/you;D=/').";
+    return false;
   }
   st() = fresh;
   char buf[PATH_MAX];

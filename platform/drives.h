@@ -16,7 +16,9 @@ namespace bx::dos {
 // Sets up the map from a drive list such as "C=/home/ann;D=/" (nullptr:
 // the defaults over home) and the current drive from the working directory.
 // Returns false, with a message naming the folder and BRAXOLIN_DRIVES, when
-// the working directory lies outside every mapped drive.
+// the working directory lies outside every mapped drive, and with a message
+// naming HOME and BRAXOLIN_DRIVES when there is neither a map nor a home
+// folder (nothing is set up then).
 bool init_drives(const char* map, const char* home, std::string* error);
 // The same from the environment (BRAXOLIN_DRIVES, HOME).
 bool init_drives_from_env(std::string* error);

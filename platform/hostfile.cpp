@@ -1,13 +1,19 @@
 #include "platform/hostfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <set>
 #include <utility>
 
 namespace bx::dos {
@@ -23,11 +29,6 @@ std::string dir_of(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-std::string base_of(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 uint32_t new_file_mode() {
@@ -48,6 +49,58 @@ std::string real_target(const std::string& target) {
     if (::realpath(target.c_str(), buf)) return buf;
   }
   return target;
+}
+
+constexpr std::string_view kTempPrefix = ".bxtmp.";
+constexpr size_t kTempLetters = 6;
+
+// When this run began: a temporary file last written before it cannot be
+// one that this run is still writing.
+const int64_t kRunStart = [] {
+  struct timespec ts {};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}();
+
+// A fresh temporary name in a folder (six letters and digits).
+std::string temp_name(const std::string& dir) {
+  static constexpr char kAlphabet[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char rnd[kTempLetters];
+  if (::getrandom(rnd, sizeof rnd, 0) != static_cast<ssize_t>(sizeof rnd)) {
+    static unsigned counter = 0;
+    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u + ++counter;
+    for (auto& c : rnd) c = static_cast<unsigned char>(seed >>= 3);
+  }
+  std::string name(kTempPrefix);
+  for (unsigned char c : rnd) name += kAlphabet[c % (sizeof kAlphabet - 1)];
+  return dir + "/" + name;
+}
+
+// Unnamed files need O_TMPFILE in the folder's file system and a way to
+// give them a name later (/proc/self/fd).
+bool can_link_unnamed() {
+  static const bool ok = ::access("/proc/self/fd", X_OK) == 0;
+  return ok;
+}
+
+// Names a complete unnamed file.
+int link_unnamed(int fd, const std::string& name) {
+  std::string proc = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  int err = errno;
+  if (err != EEXIST && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return err;
+}
+
+void sweep_once(const std::string& dir) {
+  static std::mutex m;
+  static std::set<std::string> done;
+  {
+    std::lock_guard<std::mutex> lock(m);
+    if (!done.insert(dir).second) return;
+  }
+  sweep_temporaries(dir);
 }
 
 void sync_dir(const std::string& dir) {
@@ -223,18 +276,39 @@ ReplaceFile::~ReplaceFile() {
   abandon();
 }
 
-int ReplaceFile::begin(const std::string& target, const std::string& keep_mode_of) {
+int ReplaceFile::begin(const std::string& target, const std::string& keep_mode_of, Links links) {
   abandon();
-  target_ = real_target(target);
-  std::string tmpl = dir_of(target_) + "/." + base_of(target_) + ".XXXXXX";
-  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-  if (fd < 0) return dos_error(errno);
+  target_ = links == Links::follow ? real_target(target) : target;
+  std::string dir = dir_of(target_);
+  sweep_once(dir);
+  int fd = -1;
+  if (can_link_unnamed()) {
+    fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    // Another error than "not supported here" is the folder's own (missing,
+    // not writable, full).
+    if (fd < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+      return dos_error(errno);
+  }
+  if (fd < 0) {
+    std::string tmpl = dir + "/" + std::string(kTempPrefix) + "XXXXXX";
+    fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) return dos_error(errno);
+    temp_ = tmpl;
+  }
+  // The lock tells a sweep in another process that the file is in use.
+  ::flock(fd, LOCK_EX | LOCK_NB);
   fd_ = fd;
-  temp_ = tmpl;
+  active_ = true;
   failed_ = false;
   error_ = 0;
-  HostInfo model = host_info(keep_mode_of.empty() ? target_ : keep_mode_of);
-  mode_ = model.exists && !model.dir ? (model.mode & 07777) : new_file_mode();
+  struct stat sb;
+  bool plain_target = ::lstat(target_.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
+  if (!keep_mode_of.empty()) {
+    HostInfo model = host_info(keep_mode_of);
+    mode_ = model.exists && !model.dir ? (model.mode & 07777) : new_file_mode();
+  } else {
+    mode_ = plain_target ? (sb.st_mode & 07777) : new_file_mode();
+  }
   return 0;
 }
 
@@ -258,7 +332,7 @@ int ReplaceFile::write(std::string_view data) {
 }
 
 int ReplaceFile::commit(bool durable) {
-  if (fd_ < 0 && temp_.empty()) return DOS_INVALID_HANDLE;
+  if (!active_ || fd_ < 0) return DOS_INVALID_HANDLE;
   if (failed_) {
     int e = error_;
     abandon();
@@ -272,22 +346,42 @@ int ReplaceFile::commit(bool durable) {
     return e;
   }
   if (replace_hook()) replace_hook()("written", target_);
+  if (temp_.empty()) {
+    // Killed between the link and the rename, a whole file stays under a
+    // temporary name, which the next sweep of the folder removes.
+    for (int attempt = 0;; ++attempt) {
+      std::string name = temp_name(dir_of(target_));
+      int err = link_unnamed(fd_, name);
+      if (err == 0) {
+        temp_ = name;
+        break;
+      }
+      if (err != EEXIST || attempt > 20) {
+        abandon();
+        return dos_error(err);
+      }
+    }
+  }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     int e = dos_error(errno);
     abandon();
     return e;
   }
   temp_.clear();
+  active_ = false;
+  ::flock(fd_, LOCK_UN);
   if (durable) sync_dir(dir_of(target_));
   if (replace_hook()) replace_hook()("renamed", target_);
   return 0;
 }
 
 void ReplaceFile::abandon() {
+  // A committed file is the target now: only its descriptor is closed.
+  if (active_ && !temp_.empty()) ::unlink(temp_.c_str());
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  active_ = false;
 }
 
 int ReplaceFile::release_fd() {
@@ -312,9 +406,9 @@ void FolderLock::release() {
   fd_ = -1;
 }
 
-int replace_file(const std::string& target, std::string_view data, bool durable) {
+int replace_file(const std::string& target, std::string_view data, bool durable, Links links) {
   ReplaceFile rf;
-  if (int e = rf.begin(target)) return e;
+  if (int e = rf.begin(target, {}, links)) return e;
   if (int e = rf.write(data)) return e;
   return rf.commit(durable);
 }
@@ -337,6 +431,35 @@ int read_file(const std::string& path, std::string& out) {
   }
   out.resize(got);
   return 0;
+}
+
+bool is_temp_name(std::string_view name) {
+  if (name.size() != kTempPrefix.size() + kTempLetters ||
+      name.substr(0, kTempPrefix.size()) != kTempPrefix)
+    return false;
+  for (char c : name.substr(kTempPrefix.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+void sweep_temporaries(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  int dfd = ::dirfd(d);
+  uid_t me = ::geteuid();
+  while (dirent* e = ::readdir(d)) {
+    if (!is_temp_name(e->d_name)) continue;
+    int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat sb;
+    bool stale =
+        ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == me &&
+        static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec < kRunStart &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (stale) ::unlinkat(dfd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(d);
 }
 
 void set_replace_hook(ReplaceHook hook) {

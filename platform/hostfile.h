@@ -84,10 +84,29 @@ class HostFile {
   std::string path_;
 };
 
-// Replaces a host file whole: begin() makes a temporary file beside the
-// target, write() fills it, commit() syncs it, gives it the target's
-// permissions and renames it over the target. Abandoned (or destroyed
-// before commit) it leaves the target untouched and removes itself.
+// What a whole-file write does with a target that is a symbolic link.
+enum class Links {
+  // A user's file: the file the link names is replaced, the link stays.
+  follow,
+  // A file the system owns and rewrites (an index, a batch file, the
+  // configuration, the log): the link itself is replaced by the new file,
+  // so that a link planted in its place cannot make the system overwrite a
+  // file elsewhere.
+  replace,
+};
+
+// Replaces a host file whole: begin() makes a temporary file in the
+// target's folder, write() fills it, commit() syncs it, gives it the
+// target's permissions and renames it over the target. Abandoned (or
+// destroyed before commit) it leaves the target untouched and removes
+// itself.
+//
+// The temporary file has no name while it is written where the host allows
+// it (O_TMPFILE): a process killed meanwhile leaves nothing behind. It gets
+// a short name of fixed length (".bxtmp.XXXXXX", which fits beside a target
+// of any length) just before the rename, or for the whole write on a host
+// without unnamed files. It is locked (flock) while in use, and a named one
+// that a killed run left behind is removed by sweep_temporaries().
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -97,7 +116,8 @@ class ReplaceFile {
 
   // 0 or the DOS code. keep_mode_of: a file whose permissions the result
   // takes (default: the target's, else those of a new file).
-  int begin(const std::string& target, const std::string& keep_mode_of = {});
+  int begin(const std::string& target, const std::string& keep_mode_of = {},
+            Links links = Links::follow);
   int write(std::string_view data);
   // durable: the data reaches the disk before the rename (a file that can
   // be rebuilt at will, such as an index, may skip that).
@@ -112,9 +132,10 @@ class ReplaceFile {
 
  private:
   int fd_ = -1;
-  std::string temp_;
+  std::string temp_;  // empty while the temporary file has no name
   std::string target_;
   uint32_t mode_ = 0;
+  bool active_ = false;
   bool failed_ = false;
   int error_ = 0;
 };
@@ -137,7 +158,17 @@ class FolderLock {
 
 // Writes a whole file through ReplaceFile; 0 or the DOS code.
 // durable as in ReplaceFile::commit.
-int replace_file(const std::string& target, std::string_view data, bool durable = true);
+int replace_file(const std::string& target, std::string_view data, bool durable = true,
+                 Links links = Links::follow);
+
+// Whether a host name is one of our temporary files (".bxtmp." and six
+// letters or digits); listings leave them out.
+bool is_temp_name(std::string_view name);
+// Removes the temporary files of a folder that a killed run left behind:
+// ours by name, older than this run, not locked by a live writer, owned by
+// this user. ReplaceFile does this once per folder and run, the first time
+// it writes there.
+void sweep_temporaries(const std::string& dir);
 // Reads a whole file; 0 or the DOS code.
 int read_file(const std::string& path, std::string& out);
 

@@ -69,8 +69,16 @@ void unblock_and_raise(int sig) {
   raise(sig);
 }
 
+// Whether this process's group holds the terminal. Modes set from the
+// background would stop the process (SIGTTOU) inside its handler; a
+// program continued in the background rearms at its next continue, in the
+// foreground (its first read there stops it until then).
+bool in_foreground() {
+  return tcgetpgrp(g_fd) == getpgrp();
+}
+
 void rearm_after_stop() {
-  if (!g_stopped_armed) return;
+  if (!g_stopped_armed || !in_foreground()) return;
   g_stopped_armed = 0;
   tcsetattr(g_fd, TCSANOW, &g_raw);
   g_armed = 1;
@@ -131,9 +139,11 @@ void on_cont(int) {
   // A stop that could not be caught (SIGSTOP) left the terminal as it was;
   // whoever continued the program may have changed its modes meanwhile.
   if (g_armed) {
-    tcsetattr(g_fd, TCSANOW, &g_raw);
-    g_continued = 1;
-    wake();
+    if (in_foreground()) {
+      tcsetattr(g_fd, TCSANOW, &g_raw);
+      g_continued = 1;
+      wake();
+    }
   } else {
     rearm_after_stop();
   }
@@ -186,8 +196,18 @@ void restore_now() {
   if (!g_armed) return;
   g_armed = 0;
   int saved = errno;
+  // Under an interpreter the shell may have taken the terminal back already
+  // (the interpreter, stopped by the same Ctrl-Z, was the job it watched):
+  // with SIGTTOU blocked the modes are still put back instead of stopping
+  // the process here, where it would stay stopped after the job is
+  // continued.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
   write_all(g_fd, g_restore, g_restore_len);
   tcsetattr(g_fd, TCSANOW, &g_normal);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
   errno = saved;
 }
 

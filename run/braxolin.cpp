@@ -122,8 +122,7 @@ void run(const std::vector<std::string>& argv) {
     ALL_QUIT();
   }
 
-  // Made anew at every start, and a start after each launch must be quick.
-  MEMOWRIT(BX_RUN_BAT, BX_RUN_START, false);
+  START_BX_RUN();
 
   if (!G.CMD_LINE1 || UPPER(*G.CMD_LINE1) != "START") {
     QOUT("Type MENU to execute Braxolin!");

@@ -84,9 +84,9 @@ void launch_program(size_t i) {
   std::optional<std::string> line = prompted_command_line(exec, G.MENUCMD[i]);
   if (!line) return;
   G.MENUCMD[i] = *line;
-  std::string text = RUN_LINES(exec, *line, G.MENUPS[i] == "Y") +
-                     RETURN_LINES(G.MENULEV[i], static_cast<int>(i) + 1);
-  if (!WRITE_BX_RUN(text)) return;
+  if (!WRITE_BX_RUN(RUN_LINES(exec, *line, G.MENUPS[i] == "Y"),
+                    RETURN_LINES(G.MENULEV[i], static_cast<int>(i) + 1)))
+    return;
   WRITEMEN();
   ALL_QUIT();
 }
@@ -104,7 +104,7 @@ void LAUNCH() {
     if (code == "04") return CONMAN();
     if (code == "05") return LAB();
     if (code == "09") {
-      if (!WRITE_BX_RUN(DOS_PROMPT_LINES + RETURN_LINES(G.MENULEV[i], G.CHOICE))) return;
+      if (!WRITE_BX_RUN(DOS_PROMPT_LINES, RETURN_LINES(G.MENULEV[i], G.CHOICE))) return;
       ALL_QUIT();
     }
   }

@@ -90,6 +90,11 @@ bool __COPYFILE(std::string_view src, std::string_view dst) {
   return false;
 }
 
+bool FILECOPY(std::string_view src, std::string_view dst) {
+  int e = dos::copy_file(src, dst);
+  return set_ferror(e == dos::COPY_SAME_FILE ? dos::DOS_ACCESS_DENIED : e) == 0;
+}
+
 std::string MEMOREAD(std::string_view name) {
   std::string text;
   if (set_ferror(dos::read_whole(name, text))) text.clear();
@@ -100,11 +105,15 @@ bool MEMOWRIT(std::string_view name, std::string_view text, bool durable) {
   return set_ferror(dos::write_whole(name, text, durable)) == 0;
 }
 
+bool MEMOWRIT_OWN(std::string_view name, std::string_view text, bool durable) {
+  return set_ferror(dos::write_whole(name, text, durable, dos::Links::replace)) == 0;
+}
+
 int FCREATE(std::string_view name, int /*attr*/) {
   std::string host;
   if (set_ferror(dos::host_path(name, host))) return -1;
   auto f = std::make_unique<OpenFile>();
-  int e = f->out.begin(host);
+  int e = f->out.begin(host, {}, dos::Links::replace);
   if (set_ferror(e == dos::DOS_FILE_NOT_FOUND ? dos::DOS_PATH_NOT_FOUND : e)) return -1;
   // DOS handles 0 to 4 are the standard devices.
   int h = 5;

@@ -22,6 +22,9 @@ int FERASE(std::string_view name);
 // source only then; a file copied onto itself (the same file under another
 // spelling) is left alone and gives false.
 bool __COPYFILE(std::string_view src, std::string_view dst);
+// The same copy without the run-time error: false (FERROR() tells why)
+// when it failed, the source and any former target unchanged.
+bool FILECOPY(std::string_view src, std::string_view dst);
 // The whole text of a file; a file that does not exist gives "".
 std::string MEMOREAD(std::string_view name);
 // Writes a file whole; false (FERROR() tells why) when it could not be
@@ -29,10 +32,15 @@ std::string MEMOREAD(std::string_view name);
 // A file that is made anew at every start need not wait for the disk
 // (durable false): a reader still sees the old or the new file whole.
 bool MEMOWRIT(std::string_view name, std::string_view text, bool durable = true);
+// MEMOWRIT for a file the system owns and rewrites (a batch file, the
+// configuration): a symbolic link in its place is replaced, never written
+// through.
+bool MEMOWRIT_OWN(std::string_view name, std::string_view text, bool durable = true);
 
 // Low-level files: a file made with FCREATE appears, whole, at FCLOSE; a
 // write that failed makes FCLOSE drop it and return false, leaving any
-// former file unchanged. FCREATE gives -1 on failure.
+// former file unchanged. FCREATE gives -1 on failure. The files made this
+// way are the system's own: a symbolic link in their place is replaced.
 int FCREATE(std::string_view name, int attr = 0);
 // Bytes written (fewer on failure, FERROR() telling why).
 int FWRITE(int handle, std::string_view text);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/hostfile.h"
 #include "runtime/strings.h"
 
 namespace fs = std::filesystem;
@@ -45,30 +46,7 @@ std::optional<std::string> read_local_file(std::string_view name) {
 }
 
 bool write_local_file(std::string_view name, std::string_view content) {
-  fs::path target = resolve(name);
-  fs::path temp = target;
-  temp += ".$$$";
-  std::error_code ec;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  // Keep the permissions an existing file was given.
-  auto st = fs::status(target, ec);
-  if (!ec && fs::is_regular_file(st)) fs::permissions(temp, st.permissions(), ec);
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return dos::replace_file(resolve(name).string(), content, true, dos::Links::replace) == 0;
 }
 
 }  // namespace bx

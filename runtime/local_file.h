@@ -1,8 +1,9 @@
 #pragma once
 // Whole-file reading and writing of the program's own files in the current
-// directory (the error log), with plain host file calls. A name is matched
-// without regard to case, an exact match first, as DOS names are; a new file
-// gets the name as given.
+// directory (the error log). A write replaces a symbolic link in the file's
+// place rather than writing through it. A name is matched without regard to
+// case, an exact match first, as DOS names are; a new file gets the name as
+// given.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -253,7 +253,8 @@ int WorkArea::write_index_file() {
   IndexStamp stamp{index_->key, table.count(), hi.size, hi.mtime_ns};
   std::string bytes = write_index(keys(), index_->order, stamp);
   dos::ReplaceFile out;
-  int e = out.begin(index_->host);
+  // The index is the system's own file: a link in its place is replaced.
+  int e = out.begin(index_->host, {}, dos::Links::replace);
   if (!e) e = out.write(bytes);
   // An index can always be built again from its table, so it is not worth
   // a wait for the disk.

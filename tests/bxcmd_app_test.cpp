@@ -66,5 +66,23 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
   }
 }
 
+TEST(BxcmdApp, NoHomeAndNoDriveMapStopsBeforeWritingAnything) {
+  for (const char* program : {BX_BINARY_DIR "/braxolin", BX_BINARY_DIR "/menu"}) {
+    test::DosFixture f;
+    f.program("bare", "exec env -u HOME -u BRAXOLIN_DRIVES \"$@\" 2>&1");
+    std::vector<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(f.drive.path()))
+      before.push_back(e.path().filename().string());
+    std::vector<std::string> argv{f.drive.host("bare").string(), program};
+    EXPECT_EQ(dos::run_program(argv[0], argv, {f.con.in, f.con.out}), 1) << program;
+    EXPECT_NE(f.output().find("Neither HOME nor BRAXOLIN_DRIVES is set"), std::string::npos)
+        << f.output();
+    std::vector<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(f.drive.path()))
+      after.push_back(e.path().filename().string());
+    EXPECT_EQ(after, before) << program;
+  }
+}
+
 }  // namespace
 }  // namespace bx

@@ -197,16 +197,32 @@ TEST(ErrorHandler, AppendsToTheLogWhateverTheCaseOfItsName) {
   EXPECT_EQ(entries, 1) << "no second log and no temporary file left";
 }
 
-TEST(ErrorHandler, LogThatCannotBeWrittenStillEndsTheRun) {
+TEST(ErrorHandler, LogThatCannotBeWrittenStillEndsTheRunWithTheDetailsOnTheTerminal) {
   test::TempDrive drive;
   std::filesystem::create_directory(drive.host("BRAXOLIN.ERR"));
   test::Harness h;
   ERRORSYS();
+  h.then([&] {
+    int r = row_with(h, "An error has occured!");
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(row_with(h, "contains details"), -1);
+    EXPECT_NE(h.row(r + 1).find("File BRAXOLIN.ERR could not be written:"), std::string::npos);
+    EXPECT_NE(h.row(r + 2).find("the details follow when the program ends"), std::string::npos);
+  });
   h.key(K_ENTER);
-  auto out = h.run([] { undefined_variable("X"); });
+  int line = 0;
+  auto out = h.run([&] {
+    line = __LINE__ + 1;
+    Proc p("SHELL");
+    undefined_variable("X");
+  });
   EXPECT_EQ(out.how, test::Harness::End::kExit);
   EXPECT_EQ(out.exit_code, 1);
-  EXPECT_EQ(take_held_errout(), "\r\nERROR! See log file BRAXOLIN.ERR!\r\n");
+  EXPECT_EQ(take_held_errout(),
+            "\r\nERROR! BRAXOLIN.ERR could not be written:\r\n"
+            "\r\nError BASE/1003  Variable does not exist: X\r\nCrashed at 10:30:00 on 08/15/94\r\n"
+            "\r\nCalled from SHELL(" +
+                std::to_string(line) + ")  \r\n");
   EXPECT_TRUE(std::filesystem::is_directory(drive.host("BRAXOLIN.ERR")));
   EXPECT_FALSE(drive.exists("BRAXOLIN.ERR.$$$"));
 }

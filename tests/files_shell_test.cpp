@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "files/shell.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "tests/dos_fixture.h"
 #include "tests/files_test_util.h"
+#include "tests/full_disk.h"
 
 namespace bx {
 namespace {
@@ -226,20 +230,81 @@ TEST_F(FileHandler, CopyPathWithAFileNameIsRefusedUntilCorrected) {
   EXPECT_EQ(drive.read("MY.DIR/A.TXT"), "a");
 }
 
-TEST_F(FileHandler, MoveWhoseCopyFailsKeepsTheSource) {
-  drive.write("A.TXT", "a");
-  std::vector<ErrorRecord> errors;
-  ErrorHandler old = ERRORBLOCK([&](const ErrorRecord& r) {
-    errors.push_back(r);
-    return ErrorAnswer{0};
-  });
-  h.keys({K_ENTER, 'M', K_ENTER});
-  h.type("NOWHERE").keys({K_ENTER, K_ENTER, K_ESC});
-  run();
-  ERRORBLOCK(old);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].gencode, EG_CREATE);
-  EXPECT_EQ(drive.read("A.TXT"), "a");
+TEST(FileHandlerCopy, CopyOrMoveThatFailsSaysSoAndTheRunGoesOn) {
+  struct Case {
+    const char* what;
+    const char* button;
+    const char* path;  // typed behind the proposed "C:\"
+    const char* name;  // typed over the proposed name ("" keeps it)
+    bool full_disk;
+    const char* message;
+    const char* code;
+  } cases[] = {
+      {"move into a missing folder", "M", "NOWHERE", "", false, "Unable to move file!",
+       "(DOS Error 3)"},
+      {"copy on a full disk", "C", "", "B.TXT", true, "Unable to copy file!", "(DOS Error 39)"},
+  };
+  for (const Case& c : cases) {
+    test::FilesFixture f;
+    f.drive.write("A.TXT", "a");
+    std::vector<ErrorRecord> errors;
+    ErrorHandler old = ERRORBLOCK([&](const ErrorRecord& r) {
+      errors.push_back(r);
+      return ErrorAnswer{0};
+    });
+    f.h.keys({K_ENTER}).type(c.button).key(K_ENTER);
+    f.h.type(c.path).key(K_ENTER).type(c.name).key(K_ENTER);
+    std::string shown;
+    f.h.then([&] { shown = f.h.row(11) + f.h.row(12) + f.h.row(13); });
+    f.h.keys({' ', K_ESC});
+    test::Harness::Outcome out;
+    {
+      std::optional<test::FullDisk> full;
+      if (c.full_disk) full.emplace(0);
+      out = f.h.run([] { SHELL(); });
+    }
+    ERRORBLOCK(old);
+    EXPECT_EQ(out.how, test::Harness::End::kReturned) << c.what;
+    EXPECT_TRUE(errors.empty()) << c.what;
+    EXPECT_NE(shown.find(c.message), std::string::npos) << c.what << ": " << shown;
+    EXPECT_NE(shown.find(c.code), std::string::npos) << c.what << ": " << shown;
+    EXPECT_EQ(f.drive.read("A.TXT"), "a") << c.what;
+    EXPECT_FALSE(f.drive.exists("B.TXT")) << c.what;
+  }
+}
+
+TEST(FileHandlerCopy, NamesOfTheLongestLengthCopyMoveAndSave) {
+  const std::string name = std::string(251, 'L') + ".TXT";  // 255 bytes, the host's longest
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  // after picking the file
+    bool source_kept;
+    const char* in_bak;  // the file in BAK afterwards ("" none)
+    const char* starts;  // how the source begins afterwards
+  } cases[] = {
+      {"copy", {'C', K_ENTER, 'B', 'A', 'K', K_ENTER, K_ENTER}, true, "long", "long"},
+      {"move", {'M', K_ENTER, 'B', 'A', 'K', K_ENTER, K_ENTER}, false, "long", ""},
+      {"save", {'F', K_ENTER, 'n', 'e', 'w', K_F10}, true, "", "new"},
+  };
+  for (const Case& c : cases) {
+    test::FilesFixture f;
+    f.drive.write(name, "long");
+    f.drive.write("BAK/x", "");
+    f.h.keys({K_DOWN, K_ENTER});  // the file below the BAK folder
+    for (int k : c.keys) f.h.key(k);
+    f.h.key(K_ESC);
+    EXPECT_EQ(f.h.run([] { SHELL(); }).how, test::Harness::End::kReturned) << c.what;
+    EXPECT_TRUE(f.h.term().script_empty()) << c.what;
+    EXPECT_EQ(f.drive.exists(name), c.source_kept) << c.what;
+    if (c.source_kept) {
+      EXPECT_EQ(f.drive.read(name).rfind(c.starts, 0), 0u) << c.what << ": " << f.drive.read(name);
+    }
+    EXPECT_EQ(f.drive.exists("BAK/" + name) ? f.drive.read("BAK/" + name) : "", c.in_bak) << c.what;
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(f.drive.path()))
+      ++entries;
+    EXPECT_EQ(entries, c.source_kept ? 2u : 1u) << c.what << ": nothing else beside them";
+  }
 }
 
 TEST_F(FileHandler, PrintFile) {

@@ -176,6 +176,36 @@ TEST_F(Launch, BxRunBatThatCannotBeWrittenKeepsTheMenu) {
   EXPECT_FALSE(drive.exists("MENU.BAT"));
 }
 
+TEST_F(Launch, ControlCharactersInAnEntryNeverReachTheBatchFile) {
+  // Rows as another program may have written them into the table.
+  add_row("UTILITIES", "Split exec", "ED.EXE\r\nDEL *.*");         // button 4
+  add_row("UTILITIES", "Split line", "ED.EXE", "A.TXT\nDEL *.*");  // button 5
+  add_row("UTILITIES", "End mark", "ED.EXE", "A.TXT\x1a");         // button 6
+  add_row("MAIN MENU", "Tools\rX");
+  add_row("TOOLS\rX", "Tool", "T.EXE");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"program", {"START", "UTILITIES", "4"}},
+      {"command line", {"START", "UTILITIES", "5"}},
+      {"end-of-file mark", {"START", "UTILITIES", "6"}},
+      {"category key", {"START", "TOOLS\rX", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.key(K_ENTER).then([&] {
+      EXPECT_NE(h.text().find("Unable to execute!"), std::string::npos);
+      EXPECT_NE(h.text().find("control character"), std::string::npos);
+    });
+    h.key(' ');
+    EXPECT_EQ(start(c.args).how, End::kScriptEnd);  // the run goes on
+    EXPECT_TRUE(h.term().script_empty());
+    EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
+    EXPECT_FALSE(drive.exists("MENU.BAT"));
+  }
+}
+
 TEST_F(Launch, InternalUtilitiesReturnToTheMenu) {
   // The screen blanker clears the screen until a key.
   h.key(K_ENTER).then([&] { EXPECT_EQ(h.row(1).find("Braxolin"), std::string::npos); });

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "runtime/screen.h"
 #include "runtime/set.h"
 #include "runtime/tables.h"
+#include "tests/full_disk.h"
 #include "tests/harness.h"
 
 namespace bx {
@@ -189,6 +191,65 @@ TEST_F(Startup, FreshStartRebuildsTheIndexAndARestartKeepsIt) {
   EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 2u);
   ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
   EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 1u);
+}
+
+TEST_F(Startup, FullDiskRunsTheMenuWithTheIndexInMemory) {
+  MENU_MAKE();
+  test::Harness::Outcome out;
+  {
+    test::FullDisk full(0);
+    expect_box({"The disk is full: the menu index BRAXOLIN.PTR",
+                "cannot be written, so the menu runs without it."});
+    h.key(' ').then([&] {
+      EXPECT_EQ(h.at(4, 7, 13), "DOS Utilities");
+      EXPECT_EQ(h.at(4, 32, 13), "DOS Functions");
+    });
+    h.key(K_ESC).key('y');
+    out = start({"START"});
+  }
+  EXPECT_EQ(out.how, End::kExit);
+  EXPECT_EQ(out.exit_code, 0);
+  EXPECT_TRUE(h.term().script_empty());
+  EXPECT_FALSE(drive.exists("BRAXOLIN.PTR"));
+}
+
+TEST_F(Startup, BxRunBatThatCannotBeRewrittenNeverKeepsTheLastLaunch) {
+  MENU_MAKE();
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);  // the index is built
+  const std::string launch = "CALL GAME.EXE\r\nC:\r\nMENU GAMES 1\r\n";
+  fs::path outside = drive.path().string() + ".outside";
+  struct Case {
+    const char* what;
+    bool link;
+    const char* said;
+  } cases[] = {
+      {"a file", false, "so it was emptied."},
+      {"a link", true, "so it was removed."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.link) {
+      std::ofstream(outside, std::ios::binary) << launch;
+      fs::create_symlink(outside, drive.host("BX_RUN.BAT"));
+    } else {
+      drive.write("BX_RUN.BAT", launch);
+    }
+    {
+      test::FullDisk full(0);
+      expect_box({"BX_RUN.BAT could not be written (DOS Error 39),", c.said});
+      h.key(' ').key(K_ESC).key('y');
+      EXPECT_EQ(start({"START", "GAMES", "1"}).how, End::kExit);
+    }
+    EXPECT_TRUE(h.term().script_empty());
+    if (c.link) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(drive.host("BX_RUN.BAT"))));
+      std::ifstream in(outside, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), launch);
+    } else {
+      EXPECT_EQ(drive.read("BX_RUN.BAT"), "");
+    }
+  }
+  fs::remove(outside);
 }
 
 TEST_F(Startup, OldDosShowsTheBoxAndEnds) {
