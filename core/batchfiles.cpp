@@ -21,6 +21,14 @@ bool WRITE_BX_RUN(const std::string& text) {
   return false;
 }
 
+void WRITE_BX_RUN_FAILED() {
+  try {
+    MEMOWRIT(BX_RUN_BAT, BX_RUN_FAILED, false);
+  } catch (...) {
+    // The failure that ends the run is the one to report.
+  }
+}
+
 void WRITEMEN() {
   Proc p("WRITEMEN");
   std::string text = "ECHO OFF\r\n";

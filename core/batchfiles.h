@@ -12,6 +12,12 @@ inline constexpr const char* BX_RUN_BAT = "BX_RUN.BAT";
 // What BX_RUN.BAT holds after a start: a run that launches nothing ends
 // the chain with a cleared screen and this line.
 inline constexpr const char* BX_RUN_START = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+// What BX_RUN.BAT holds after a run that failed: the reason, written to
+// the terminal as the run ended, stays readable until a key is pressed.
+inline constexpr const char* BX_RUN_FAILED = "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+// Writes BX_RUN_FAILED quietly (a failing run has nothing left to report
+// a failure to).
+void WRITE_BX_RUN_FAILED();
 // The lines of the "C> Prompt" entry: a second command interpreter, left
 // with EXIT, then a key before the menu comes back.
 inline constexpr const char* DOS_PROMPT_LINES =

@@ -1,5 +1,6 @@
 #include "desk/errorsys.h"
 
+#include "core/batchfiles.h"
 #include "runtime/alert.h"
 #include "runtime/datetime.h"
 #include "runtime/errout.h"
@@ -45,6 +46,8 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
   for (int level = 0; !PROCNAME(level).empty(); ++level)
     MYERRSYS("Called from " + PROCNAME(level) + "(" + std::to_string(PROCLINE(level)) + ")  ");
 
+  // The batch file that follows must not clear the line above away.
+  WRITE_BX_RUN_FAILED();
   ERRORLEVEL(1);
   throw ProgramExit{1};
 }
