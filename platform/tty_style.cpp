@@ -1,5 +1,7 @@
 #include "platform/tty_style.h"
 
+#include <initializer_list>
+
 namespace bx {
 namespace {
 

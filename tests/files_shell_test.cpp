@@ -296,7 +296,10 @@ TEST_F(FileHandler, NewDirectoryOpensTheBrowsersEntry) {
   run();
   EXPECT_TRUE(drive.exists("work"));  // as typed
   h.keys({K_TAB, 'N', K_ENTER});
-  h.type("My \x81ber").keys({K_ENTER, K_ESC});
+  h.type(
+       "My \x81"
+       "ber")
+      .keys({K_ENTER, K_ESC});
   run();
   EXPECT_TRUE(
       drive.exists("My \xc3\xbc"

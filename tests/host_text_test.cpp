@@ -32,7 +32,9 @@ TEST(HostText, LoadAndSaveKeepEveryByte) {
        "Gr\xc3\xbc\xc3\x9f"
        "e, caf\xc3\xa9\r\n",
        true},
-      {"euro, l with stroke, CJK", "\xe2\x82\xac 5, \xc5\x82\xc3\xb3d\xc5\xba, \xe4\xb8\xad\n",
+      {"euro, l with stroke, CJK",
+       "\xe2\x82\xac 5, \xc5\x82\xc3\xb3"
+       "d\xc5\xba, \xe4\xb8\xad\n",
        true},
       {"glyphs CP437 gives the control bytes", "\xe2\x98\xba \xe2\x99\xa5 \xe2\x8c\x82\n", true},
       {"control bytes of the file itself", "a\x01\x02\x1b[0m \xe2\x82\xac\x7f\n", true},
