@@ -75,9 +75,7 @@ std::string CFG_ED(std::string_view text, std::string_view key, int width, std::
 namespace {
 
 // Whether a colour value is one a monochrome display shows apart: black,
-// grey and their bright forms. Colours chosen on a colour screen (green,
-// brown) all come out alike there, and the chosen button would look like
-// the others.
+// grey and their bright forms.
 bool monochrome_colour(std::string_view value) {
   for (char c : value)
     if (c != 'N' && c != 'W' && c != 'n' && c != 'w' && c != '+' && c != ' ') return false;
@@ -89,17 +87,22 @@ bool monochrome_colour(std::string_view value) {
 void READCFG() {
   std::string text = MEMOREAD("BRAXOLIN.CFG");
   bool colour = false;  // the colour settings come from BACKGROUND on
+  bool colour_screen_set = false;
   for (const auto& k : CFG_KEYS) {
     colour = colour || std::string_view(k.key) == "BACKGROUND";
     std::string def = G.VD ? k.colour : k.mono;
     if (std::string_view(k.key) == "LASTDRIVE") def = CHR('B' + COUNT_DR());
     std::string value = CFG_ED(text, k.key, k.width, def);
-    if (colour && !G.VD && !monochrome_colour(value)) value = def;
+    colour_screen_set = colour_screen_set || (colour && !monochrome_colour(value));
     if (std::string_view(k.key) == "BLANKTIME")
       G.BLANKTIME = static_cast<int>(VAL(value)) * 60;
     else if (std::string* s = setting(k.key))
       *s = value;
   }
+  // Colours chosen on a colour screen (green, brown) come out alike on a
+  // monochrome one, and the chosen button would look like the others: its
+  // own set shows it in reverse against normal.
+  if (!G.VD && colour_screen_set) default_colours();
 }
 
 void default_colours() {

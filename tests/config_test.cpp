@@ -127,19 +127,22 @@ TEST_F(ReadCfg, LinuxEditedFileWithAnUnknownLine) {
 
 TEST_F(ReadCfg, MonochromeDisplayKeepsTheChosenButtonApart) {
   // Saved on a colour screen: on a monochrome one green and brown would look
-  // alike, so those settings give way to the monochrome defaults.
-  drive.write("BRAXOLIN.CFG",
-              "MENUFORELO = GR\r\nMENUBACKLO = W\r\nMENUFOREHI = N\r\nMENUBACKHI = G\r\n"
-              "POPBOXFORE = W+\r\nPOPBOXBACK = N\r\nDCLICK = N\r\n");
+  // alike, so its own colours stand; the other settings are read.
+  const char* colour_set =
+      "MENUFORELO = GR\r\nMENUBACKLO = W\r\nMENUFOREHI = N\r\nMENUBACKHI = G\r\n"
+      "POPBOXFORE = W+\r\nDCLICK = N\r\n";
+  drive.write("BRAXOLIN.CFG", colour_set);
   G.VD = false;
   READCFG();
-  EXPECT_EQ(G.MENUFORELO, "N");
-  EXPECT_EQ(G.MENUBACKLO, "W");
-  EXPECT_EQ(G.MENUFOREHI, "W");
-  EXPECT_EQ(G.MENUBACKHI, "N");
-  EXPECT_EQ(G.POPBOXFORE, "W+");  // shown on a monochrome display: kept
-  EXPECT_EQ(G.POPBOXBACK, "N");
+  EXPECT_EQ(G.MENUFORELO + "/" + G.MENUBACKLO + "," + G.MENUFOREHI + "/" + G.MENUBACKHI, "N/W,W/N");
+  EXPECT_EQ(G.POPBOXFORE, "N");
   EXPECT_EQ(G.DCLICK, "N");
+  // Set on a monochrome screen: kept.
+  drive.write("BRAXOLIN.CFG", "MENUFOREHI = W+\r\nMENUBACKHI = N\r\n");
+  READCFG();
+  EXPECT_EQ(G.MENUFOREHI, "W+");
+  // And on a colour screen every colour is read.
+  drive.write("BRAXOLIN.CFG", colour_set);
   G.VD = true;
   READCFG();
   EXPECT_EQ(G.MENUFORELO, "GR");
