@@ -290,7 +290,7 @@ TEST_F(FileHandler, NewDirectoryOpensTheBrowsersEntry) {
   h.then([&] {
     std::vector<std::string> rows = browser_rows();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[3], "WORK         < DIRECTORY >");
+    EXPECT_EQ(rows[3], "work         < DIRECTORY >");  // as typed
   });
   h.key(K_ESC);
   run();
