@@ -54,7 +54,7 @@ wait_for "VIEW +< DIRECTORY >" "back in the file handler"
 
 # /usr/bin/less as the text viewer.
 if [ -x /usr/bin/less ]; then
-  keys Enter
+  keys V Enter  # the first letter finds the folder
   wait_for "C:.VIEW" "inside VIEW"
   keys End Enter
   wait_for "C:.VIEW.notes.txt" "the selected file"
