@@ -1,4 +1,5 @@
 // braxolin: the menu system.
+#include "core/batchfiles.h"
 #include "run/braxolin.h"
 #include "run/keytest.h"
 #include "runtime/app.h"
@@ -8,7 +9,7 @@ namespace {
 constexpr const char* kHelp =
     "Usage: menu [category [button]]\n"
     "       braxolin [START [category [button]]]\n"
-    "       braxolin --keytest | --help | --version\n"
+    "       braxolin --keytest | -h | --help | --version\n"
     "\n"
     "Braxolin shows push-button menus on an 80 x 25 text screen. Start it\n"
     "with menu, which runs C:\\MENU.BAT through bxcmd and so also the\n"
@@ -17,7 +18,7 @@ constexpr const char* kHelp =
     "\n"
     "  --keytest  check the terminal: every character, the code of each key\n"
     "             pressed and the cell of each mouse click (Esc twice ends it)\n"
-    "  --help     show this help\n"
+    "  -h, --help show this help\n"
     "  --version  show the version\n"
     "\n"
     "Environment:\n"
@@ -32,7 +33,9 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  bx::AppInfo info{"braxolin", kHelp, "braxolin " BX_VERSION};
+  bx::AppInfo info{"braxolin", kHelp, "braxolin " BX_VERSION, {{"--keytest"}}};
+  // The reason stays on the screen: the next batch file pauses over it.
+  info.on_failure = [] { bx::WRITE_BX_RUN_FAILED(); };
   return bx::run_app(argc, argv, info, [](const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--keytest")
       bx::KEYTEST();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/batch.h"
 #include "platform/command.h"
 #include "platform/drives.h"
@@ -26,8 +27,23 @@ constexpr const char* kUsage =
     "DOS drives are host folders set by BRAXOLIN_DRIVES, for example\n"
     "BRAXOLIN_DRIVES='C=/home/you;D=/' (unset: C: is your home folder, D: is /).\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n";
+
+constexpr const char* kMenuUsage =
+    "Usage: menu [CATEGORY [BUTTON]]\n"
+    "\n"
+    "Starts Braxolin: runs C:\\MENU.BAT with the arguments, as typing MENU did\n"
+    "on DOS, and so also the programs chosen from the menu. With a category\n"
+    "and a button number the menu opens there.\n"
+    "\n"
+    "DOS drives are host folders set by BRAXOLIN_DRIVES, for example\n"
+    "BRAXOLIN_DRIVES='C=/home/you;D=/' (unset: C: is your home folder, D: is /).\n"
+    "\n"
+    "  -h, --help  show this text\n"
+    "  --version   show the version\n"
+    "\n"
+    "See menu(1) and braxolin(1).\n";
 
 std::string base_name(std::string_view path) {
   size_t slash = path.rfind('/');
@@ -42,13 +58,9 @@ int main(int argc, char** argv) {
   using namespace bx::dos;
   bool as_menu = argc > 0 && base_name(argv[0]) == "menu";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "--version")) {
-    if (args[0] == "--help")
-      std::fputs(kUsage, stdout);
-    else
-      std::fputs(as_menu ? "menu " BX_VERSION "\n" : "bxcmd " BX_VERSION "\n", stdout);
-    return 0;
-  }
+  bx::AppInfo info{as_menu ? "menu" : "bxcmd", as_menu ? kMenuUsage : kUsage,
+                   as_menu ? "menu " BX_VERSION : "bxcmd " BX_VERSION};
+  if (auto status = bx::answer_options(args, info)) return *status;
 
   std::string error;
   if (!init_drives_from_env(&error)) {

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: bxdemo\n"
+    "Usage: bxdemo [-h | --help | --version]\n"
     "\n"
     "The Braxolin tutorial: a short slide show about the main screen, hot\n"
     "keys, maintenance with F10, passwords, the file handler and the\n"

@@ -85,6 +85,14 @@ void START_BX_RUN() {
   }
 }
 
+void WRITE_BX_RUN_FAILED() {
+  try {
+    MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_FAILED, false);
+  } catch (...) {
+    // The failure that ends the run is the one to report.
+  }
+}
+
 void WRITEMEN() {
   Proc p("WRITEMEN");
   BatchLines lines{"ECHO OFF", GET_DR() + ":", "CD " + dos::batch_word("\\" + CURDIR()),

@@ -15,6 +15,12 @@ inline constexpr const char* BX_RUN_BAT = "BX_RUN.BAT";
 inline constexpr const char* BX_RUN_START = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
 // The lines of a batch file, without their CR LF.
 using BatchLines = std::vector<std::string>;
+// What BX_RUN.BAT holds after a run that failed: the reason, written to
+// the terminal as the run ended, stays readable until a key is pressed.
+inline constexpr const char* BX_RUN_FAILED = "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+// Writes BX_RUN_FAILED quietly (a failing run has nothing left to report
+// a failure to).
+void WRITE_BX_RUN_FAILED();
 // The lines of the "C> Prompt" entry: a second command interpreter, left
 // with EXIT, then a key before the menu comes back.
 inline const BatchLines DOS_PROMPT_LINES = {"C:", "ECHO Type EXIT to return to Braxolin", "",

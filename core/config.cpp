@@ -49,29 +49,60 @@ std::string* setting(std::string_view key) {
 }  // namespace
 
 std::string CFG_ED(std::string_view text, std::string_view key, int width, std::string_view def) {
-  int at = AT(key, UPPER(text));
-  if (at == 0) return LEFT(def, width);
-  // The rest of the text from the character after the key's first one.
-  std::string rest = SUBSTR(text, at + 1);
-  int eq = AT("=", rest);
-  int crlf = AT("\r\n", rest);
-  int len = crlf - eq - 2;  // from two after the "=" up to the CR LF
-  std::string value;
-  if (eq > 0 && crlf > eq && len > 0) value = TRIM(SUBSTR(rest, eq + 2, len));
-  return value.empty() ? LEFT(def, width) : LEFT(value, width);
+  // Hand-edited files end their lines in LF as often as in CR LF, and a
+  // screen-saver message may hold a key's name: only a line that begins
+  // with the key and an "=" is that key's line.
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string_view::npos || UPPER(line.substr(at, key.size())) != key) continue;
+    size_t eq = line.find_first_not_of(" \t", at + key.size());
+    if (eq == std::string_view::npos || line[eq] != '=') continue;
+    // One blank follows the "=" as the configuration screen writes it; the
+    // rest (a phone number's leading blanks) is the value.
+    std::string_view value = line.substr(eq + 1);
+    if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    std::string trimmed = TRIM(value);
+    return trimmed.empty() ? LEFT(def, width) : LEFT(trimmed, width);
+  }
+  return LEFT(def, width);
 }
+
+namespace {
+
+// Whether a colour value is one a monochrome display shows apart: black,
+// grey and their bright forms.
+bool monochrome_colour(std::string_view value) {
+  for (char c : value)
+    if (c != 'N' && c != 'W' && c != 'n' && c != 'w' && c != '+' && c != ' ') return false;
+  return true;
+}
+
+}  // namespace
 
 void READCFG() {
   std::string text = MEMOREAD("BRAXOLIN.CFG");
+  bool colour = false;  // the colour settings come from BACKGROUND on
+  bool colour_screen_set = false;
   for (const auto& k : CFG_KEYS) {
+    colour = colour || std::string_view(k.key) == "BACKGROUND";
     std::string def = G.VD ? k.colour : k.mono;
     if (std::string_view(k.key) == "LASTDRIVE") def = CHR('B' + COUNT_DR());
     std::string value = CFG_ED(text, k.key, k.width, def);
+    colour_screen_set = colour_screen_set || (colour && !monochrome_colour(value));
     if (std::string_view(k.key) == "BLANKTIME")
       G.BLANKTIME = static_cast<int>(VAL(value)) * 60;
     else if (std::string* s = setting(k.key))
       *s = value;
   }
+  // Colours chosen on a colour screen (green, brown) come out alike on a
+  // monochrome one, and the chosen button would look like the others: its
+  // own set shows it in reverse against normal.
+  if (!G.VD && colour_screen_set) default_colours();
 }
 
 void default_colours() {

@@ -1,6 +1,6 @@
 #pragma once
-// The configuration file BRAXOLIN.CFG: one "KEY = value" line (CR LF) per
-// setting, written by the configuration screen and read at every start.
+// The configuration file BRAXOLIN.CFG: one "KEY = value" line per setting,
+// written (CR LF) by the configuration screen and read at every start.
 #include <array>
 #include <string>
 #include <string_view>
@@ -22,11 +22,11 @@ struct CfgKey {
 // the configuration screen writes survive the next reading.
 extern const std::array<CfgKey, 26> CFG_KEYS;
 
-// The value of a key in the whole text of the file: the text after the
-// first "=" that follows the first occurrence of the key's name anywhere in
-// the (upper-cased) text, skipping one character after the "=", up to the
-// next CR LF, without trailing blanks; the default when there is none or it
-// is empty; at most width characters either way.
+// The value of a key in the whole text of the file: from the first line
+// (ended by LF or CR LF, or the end of the text) that begins with the key in
+// any case, blanks and "=", the text after the "=" and one blank, without
+// trailing blanks; the default when there is none or it is empty; at most
+// width characters either way. Other lines are passed over.
 std::string CFG_ED(std::string_view text, std::string_view key, int width, std::string_view def);
 
 // Reads BRAXOLIN.CFG into the shared settings (defaults by G.VD; BLANKTIME

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/batchfiles.h"
 #include "runtime/alert.h"
 #include "runtime/datetime.h"
 #include "runtime/errout.h"
@@ -84,6 +85,8 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
     OUTERR(details + kCrLf);
   }
 
+  // The batch file that follows must not clear the line above away.
+  WRITE_BX_RUN_FAILED();
   ERRORLEVEL(1);
   throw ProgramExit{1};
 }

@@ -12,6 +12,7 @@
 #include "platform/fileinfo.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
+#include "runtime/host_text.h"
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
 #include "runtime/process.h"
@@ -41,7 +42,8 @@ std::string folder_of(const std::string& file) {
 
 // An external program on a file, while the menu system stays loaded.
 void run_on(const std::string& program, const std::string& file) {
-  OVERLAP(ALLTRIM(program) + " " + dos::quote_arg(file), 600, true);
+  // A program path with blanks ("C:\My Tools\view.sh") is one word.
+  OVERLAP(dos::quote_arg(ALLTRIM(program)) + " " + dos::quote_arg(file), 600, true);
 }
 
 // A field's text padded to its usual width, or to its own length when
@@ -116,23 +118,25 @@ void edit_file(const std::string& selected) {
     std::string name = SPACE(128);
     BOXER(std::vector<std::string>{"Enter file name to edit/create: ", " "}, {}, {}, false);
     GETLIST.clear();
-    __GET(13, 24, name, "STEMP", "@!@S32");
+    __GET(13, 24, name, "STEMP", "@S32");
     read_entry(107);
     // A bare name is a file in the current directory.
-    if (!EMPTY(name)) file = dos::full_path(ALLTRIM(name));
+    if (!EMPTY(name)) file = dos::full_path(typed_host_name(ALLTRIM(name)));
   }
   if (file.empty()) return;
   if (!EMPTY(G.TXTED)) {
     run_on(G.TXTED, file);
     return;
   }
-  std::string text = MEMOREAD(file);
+  std::string bytes = MEMOREAD(file);
   // A file that is missing starts empty; one that exists but cannot be read
   // (a folder, no permission) is not opened, or saving would replace it.
   if (FERROR() != 0 && FERROR() != 2 && FERROR() != 3) {
     message("Unable to open file!", 0);
     return;
   }
+  HostText host = text_from_host(bytes, FERROR() != 0);
+  std::string text = host.text;
   KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(CHR(K_CTRL_W)); });
   for (;;) {
     SETCURSOR(SC_NORMAL);
@@ -144,7 +148,7 @@ void edit_file(const std::string& selected) {
       message("Changes discarded!", 0);
       break;
     }
-    if (MEMOWRIT(file, text)) break;
+    if (MEMOWRIT(file, text_to_host(host, text))) break;
     // A full disk or a read-only file: the text goes back into the editor
     // rather than being lost; Esc there gives it up.
     message("Unable to save file!", 0);
@@ -155,21 +159,24 @@ void edit_file(const std::string& selected) {
 void copy_file(const std::string& file, bool move) {
   if (!have_file(file)) return;
   std::string verb = move ? "move" : "copy";
-  std::string path = padded(folder_of(file), 128);
-  std::string name = padded(name_of(file), 128);
+  // The fields show the picked names in CP437; left as shown, they keep
+  // their exact host bytes.
+  std::string path = padded(utf8_to_cp437(folder_of(file)), 128);
+  std::string name = padded(utf8_to_cp437(name_of(file)), 128);
   BOXER(std::vector<std::string>{"Enter path name to " + verb + " to: ", " ",
                                  "Enter file name to " + verb + " to: ", " "},
         {}, {}, false);
   GETLIST.clear();
-  __GET(12, 26, path, "STEMP", "@!@S28", {}, [&] { return copy_path_ok(path); });
+  __GET(12, 26, path, "STEMP", "@S28", {},
+        [&] { return copy_path_ok(typed_host_name(ALLTRIM(path), folder_of(file))); });
   // Host names are longer than DOS's 8.3: the name scrolls in its 13 columns.
-  __GET(14, 26, name, "STEMP2", "@!@K@S13", {}, [&] { return !EMPTY(name); });
+  __GET(14, 26, name, "STEMP2", "@K@S13", {}, [&] { return !EMPTY(name); });
   FT_PUTKEY(K_END);  // the cursor starts behind the proposed path
   if (!read_entry(109).accepted) return;
 
-  std::string target = ALLTRIM(path);
+  std::string target = typed_host_name(ALLTRIM(path), folder_of(file));
   if (target.empty() || target.back() != '\\') target += '\\';
-  target += ALLTRIM(name);
+  target += typed_host_name(ALLTRIM(name), name_of(file));
   if (target == file || dos::same_file(file, target)) {
     message("You cannot copy or move a file to itself!", 0);
     return;

@@ -10,6 +10,7 @@
 #include "native/sysinfo.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
+#include "runtime/cp437.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
@@ -84,14 +85,14 @@ void new_folder(const std::string& path) {
   BOXER(std::vector<std::string>{"Enter new directory name:", " "}, {}, {}, false);
   GETLIST.clear();
   // "/" cannot stand in a host folder's name.
-  __GET(13, 27, name, "TRTEMP", "@!", {},
+  __GET(13, 27, name, "TRTEMP", "", {},
         [&] { return name.find_first_of(":.\\/") == std::string::npos; });
   SETCURSOR(SC_NORMAL);
   G.H = 111;
   ReadResult r = READMODAL(GETLIST);
   GETLIST.clear();
   SETCURSOR(SC_NONE);
-  name = ALLTRIM(name);
+  name = typed_host_name(ALLTRIM(name));
   RESTSCREEN(saved);
   if (r.accepted && !name.empty()) {
     int e = FT_MKDIR(path + name);

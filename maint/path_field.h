@@ -1,8 +1,8 @@
 #pragma once
 // The program path fields of the entry editor and the configuration
-// screen: upper case, cleared by the first typed key, shown through a
-// window of the given width, accepted only without an inner blank (the
-// path goes into batch lines as one word), and opening the file picker
+// screen: kept as typed (a host path such as /usr/bin/less, a folder with
+// blanks, which the batch writers quote), cleared by the first typed key,
+// shown through a window of the given width, and opening the file picker
 // when the cursor enters them blank.
 #include <string>
 #include <string_view>
@@ -15,10 +15,8 @@ namespace bx {
 
 inline Get& path_field(int row, int col, std::string& var, std::string_view name, int window,
                        std::string_view color) {
-  return __GET(
-      row, col, var, name, "@K@!@S" + std::to_string(window), color,
-      [&var] { return ALLTRIM(var).find(' ') == std::string::npos; },
-      [&var] { return EMPTY(var) ? DIRMENU() : true; });
+  return __GET(row, col, var, name, "@K@S" + std::to_string(window), color, {},
+               [&var] { return EMPTY(var) ? DIRMENU() : true; });
 }
 
 }  // namespace bx

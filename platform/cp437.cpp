@@ -60,6 +60,16 @@ char32_t cp437_to_unicode(uint8_t c) {
   return kHigh[c - 0x80];
 }
 
+int unicode_to_cp437(char32_t cp) {
+  auto it = reverse_map().find(cp);
+  return it == reverse_map().end() ? -1 : it->second;
+}
+
+std::string typed_host_name(std::string_view typed, std::string_view filled) {
+  if (!filled.empty() && typed == utf8_to_cp437(filled)) return std::string(filled);
+  return cp437_to_utf8(typed);
+}
+
 std::string cp437_utf8(uint8_t c) {
   std::string s;
   append_utf8(s, cp437_to_unicode(c));

@@ -17,6 +17,14 @@ std::string cp437_utf8(uint8_t c);
 // A CP437 string as UTF-8 (each byte one glyph).
 std::string cp437_to_utf8(std::string_view s);
 
+// The CP437 character that shows code point cp, or -1 when CP437 lacks it.
+int unicode_to_cp437(char32_t cp);
+
+// A name typed on the screen (CP437) as the UTF-8 host name, in the case
+// typed. A field filled with a host name (shown through utf8_to_cp437) that
+// still shows it gives that name back with its exact bytes.
+std::string typed_host_name(std::string_view typed, std::string_view filled = {});
+
 // A UTF-8 string (for example a host file name) as CP437 for display; a
 // character that CP437 lacks becomes '?'. Invalid UTF-8 bytes become '?'.
 std::string utf8_to_cp437(std::string_view s);

@@ -150,6 +150,8 @@ D decode_control(unsigned char c) {
   }
   // Ctrl with a letter is its code, as on the PC keyboard; NUL and the four
   // codes above Ctrl-Z would read as F1, Ctrl-Home and Ctrl-PgDn/PgUp.
+  // Ctrl-C means "stop" on a terminal, so it is kept apart from PgDn.
+  if (c == 0x03) return key(K_CTRL_C, 1);
   if (c >= 0x01 && c <= 0x1A) return key(c, 1);
   return skip(1);
 }
@@ -175,6 +177,7 @@ D char_key(int code, Mods m, size_t used) {
     return k ? key(k, used) : skip(used);
   }
   bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+  if (m.ctrl && (code == 'c' || code == 'C')) return key(K_CTRL_C, used);
   if (m.ctrl) return letter ? key(code & 0x1F, used) : skip(used);
   if (code >= 0x20 && code < 0x7F) {
     if (m.shift && code >= 'a' && code <= 'z') code -= 32;

@@ -9,6 +9,10 @@
 
 namespace bx {
 
+// Byte 3 (Ctrl-C) has a code of its own, apart from PgDn's 3: on a terminal
+// it means "stop", and the keyboard service hands it out as Esc.
+constexpr int K_CTRL_C = 388;
+
 // A lone Esc counts as the Esc key once no further byte has followed it
 // within this time; faster bytes belong to an Alt key or a key sequence.
 constexpr int kEscDelayMs = 25;

@@ -1,5 +1,7 @@
 #include "platform/tty_style.h"
 
+#include <initializer_list>
+
 namespace bx {
 namespace {
 
@@ -12,7 +14,41 @@ constexpr int kTermColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr int kLuminance[16] = {0, 1, 3, 4, 2, 2, 3, 5, 2, 4, 6, 7, 5, 5, 7, 8};
 constexpr int kLightBackground = 4;
 
+constexpr int kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+int distance(int a, int b) {
+  int d = 0;
+  for (int shift : {16, 8, 0}) {
+    int x = ((a >> shift) & 0xFF) - ((b >> shift) & 0xFF);
+    d += x * x;
+  }
+  return d;
+}
+
+int palette_rgb(int index) {
+  if (index >= 232) {
+    int v = 8 + 10 * (index - 232);
+    return (v << 16) | (v << 8) | v;
+  }
+  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
+  int i = index - 16;
+  return (kLevel[i / 36] << 16) | (kLevel[(i / 6) % 6] << 8) | kLevel[i % 6];
+}
+
 }  // namespace
+
+int vga_rgb(int n) {
+  return kVga[n & 15];
+}
+
+int nearest_256(int rgb) {
+  int best = 16;
+  for (int i = 16; i < 256; ++i)
+    if (distance(palette_rgb(i), rgb) < distance(palette_rgb(best), rgb)) best = i;
+  return best;
+}
 
 TtyStyle tty_style(uint8_t attr, ColourDepth depth) {
   int fg = attr & 0x0F;
@@ -20,6 +56,14 @@ TtyStyle tty_style(uint8_t attr, ColourDepth depth) {
   bool bright_bg = (attr & 0x80) != 0;
   TtyStyle s;
   switch (depth) {
+    case ColourDepth::kPalette256:
+      s.fg = nearest_256(vga_rgb(fg));
+      s.bg = nearest_256(vga_rgb(bg + (bright_bg ? 8 : 0)));
+      return s;
+    case ColourDepth::kDirect:
+      s.fg = vga_rgb(fg);
+      s.bg = vga_rgb(bg + (bright_bg ? 8 : 0));
+      return s;
     case ColourDepth::kSixteen:
       s.fg = kTermColour[fg & 7] + (fg & 8);
       s.bg = kTermColour[bg] + (bright_bg ? 8 : 0);

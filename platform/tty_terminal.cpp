@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -146,7 +148,7 @@ class TtyTerminal : public Terminal {
   CellGrid shown_{};
   CursorState cursor_{};
   std::array<std::optional<Look>, 256> looks_{};
-  std::array<short, 256> pairs_{};
+  std::map<std::pair<int, int>, short> pairs_;
   int next_pair_ = 1;
 
   std::string input_;
@@ -165,9 +167,13 @@ void TtyTerminal::probe() {
   int colours = info.colours;
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') colours = 0;
-  depth_ = colours >= 16  ? ColourDepth::kSixteen
-           : colours >= 8 ? ColourDepth::kEight
-                          : ColourDepth::kMono;
+  // Where the terminal can show any colour, the screen gets the VGA
+  // colours it was made for; with 8 or 16 the terminal's own palette.
+  depth_ = colours >= 0x1000000 ? ColourDepth::kDirect
+           : colours >= 256     ? ColourDepth::kPalette256
+           : colours >= 16      ? ColourDepth::kSixteen
+           : colours >= 8       ? ColourDepth::kEight
+                                : ColourDepth::kMono;
   // The Linux console names a mouse key for gpm, which reports nothing here.
   mouse_capable_ = xterm_like(term_name_) || (info.mouse_key && !term_name_.starts_with("linux"));
   // GNU screen passes no cursor shapes on; tmux (which also calls itself
@@ -282,10 +288,10 @@ void TtyTerminal::present(const CellGrid& cells, const CursorState& cursor) {
 }
 
 short TtyTerminal::pair_for(int fg, int bg) {
-  short& p = pairs_[fg * 16 + bg];
-  if (p == 0 && next_pair_ < COLOR_PAIRS && fg < COLORS && bg < COLORS) {
+  short& p = pairs_[{fg, bg}];
+  if (p == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= SHRT_MAX && fg < COLORS && bg < COLORS) {
     p = static_cast<short>(next_pair_++);
-    init_pair(p, static_cast<short>(fg), static_cast<short>(bg));
+    init_extended_pair(p, fg, bg);
   }
   return p;
 }

@@ -2,6 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/shared.h"
+#include "platform/login_start.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/keyboard.h"
@@ -37,7 +38,11 @@ void FIRST_RUN() {
   BOXER(std::vector<std::string>{"Do you want Braxolin to start automatically",
                                  "when you switch on your computer?       Y/N"});
   G.H = 0;
-  if (said_yes()) add_menu_line();
+  if (said_yes()) {
+    add_menu_line();
+    // Nothing on Linux reads AUTOEXEC.BAT: the login file starts the menu.
+    dos::add_login_start();
+  }
 
   // The tutorial is offered wherever its program can be started from: the
   // current directory, or installed along PATH as bxdemo.

@@ -105,8 +105,9 @@ std::string key_name(int code) {
   }
   std::string name;
   if (const char* s = special_name(code)) name = s;
-  // The PC gives Ctrl with a letter the same codes as the keys above.
-  if (code >= 1 && code <= 26) {
+  // The PC gives Ctrl with a letter the same codes as the keys above; Ctrl-C
+  // is read as Esc here.
+  if (code >= 1 && code <= 26 && code != K_PGDN) {
     std::string ctrl = std::string("Ctrl-") + static_cast<char>('A' + code - 1);
     name = name.empty() ? ctrl : name + " / " + ctrl;
   }

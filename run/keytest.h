@@ -9,7 +9,7 @@ namespace bx {
 
 void KEYTEST();
 
-// The keyboard name of a key code ("Alt-=", "PgDn / Ctrl-C", "'a'").
+// The keyboard name of a key code ("Alt-=", "Home / Ctrl-A", "'a'").
 std::string key_name(int code);
 
 }  // namespace bx

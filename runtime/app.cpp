@@ -19,20 +19,46 @@ void print_text(std::string_view text, FILE* to) {
   std::fflush(to);
 }
 
+// The usage lines: the help up to its first empty line.
+std::string_view usage_of(std::string_view help) {
+  size_t end = help.find("\n\n");
+  return end == std::string_view::npos ? help : help.substr(0, end + 1);
+}
+
 }  // namespace
+
+std::optional<int> answer_options(const std::vector<std::string>& args, const AppInfo& info) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--" || arg.size() < 2 || arg[0] != '-') break;
+    if (arg == "-h" || arg == "--help") {
+      print_text(info.help, stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      print_text(info.version, stdout);
+      return 0;
+    }
+    std::string_view name = arg.substr(0, arg.find('='));
+    const AppOption* known = nullptr;
+    for (const auto& o : info.options)
+      if (o.name == name) known = &o;
+    if (known == nullptr || (name.size() < arg.size() && !known->takes_value)) {
+      print_text(std::string(info.name) + ": unknown option " + std::string(arg), stderr);
+      print_text(std::string(usage_of(info.help)) + "Try '" + std::string(info.name) +
+                     " --help' for more.",
+                 stderr);
+      return 2;
+    }
+    if (known->takes_value && name.size() == arg.size()) ++i;
+  }
+  return std::nullopt;
+}
 
 int run_app(int argc, char** argv, const AppInfo& info, const AppBody& body) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  // Only as the first argument: later ones belong to the program (a batch
-  // file's parameters may well read "--help").
-  if (!args.empty() && args[0] == "--help") {
-    print_text(info.help, stdout);
-    return 0;
-  }
-  if (!args.empty() && args[0] == "--version") {
-    print_text(info.version, stdout);
-    return 0;
-  }
+  // Before anything else: asking for help must change nothing.
+  if (auto status = answer_options(args, info)) return *status;
   std::string error;
   if (!dos::init_drives_from_env(&error)) {
     print_text(std::string(info.name) + ": " + error, stderr);
@@ -40,10 +66,10 @@ int run_app(int argc, char** argv, const AppInfo& info, const AppBody& body) {
   }
 
   tty::install_signal_handlers();
-  rt_install(make_tty_terminal());
   int code = 0;
   std::string message;
   try {
+    rt_install(make_tty_terminal());
     body(args);
     code = ERRORLEVEL();
   } catch (const ProgramExit& e) {
@@ -61,7 +87,10 @@ int run_app(int argc, char** argv, const AppInfo& info, const AppBody& body) {
   rt_install(nullptr);  // gives the terminal back
   std::fflush(stdout);
   release_errout();
-  if (!message.empty()) print_text(std::string(info.name) + ": " + message, stderr);
+  if (!message.empty()) {
+    print_text(std::string(info.name) + ": " + message, stderr);
+    if (info.on_failure) info.on_failure();
+  }
   if (int sig = tty::exit_signal()) tty::die_of(sig);
   return code;
 }

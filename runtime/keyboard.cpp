@@ -2,8 +2,10 @@
 
 #include <chrono>
 
+#include "platform/keydecode.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
+#include "runtime/keybreak.h"
 #include "runtime/screen.h"
 
 namespace bx {
@@ -27,12 +29,20 @@ namespace {
 
 constexpr int kRingSlots = 16;  // one slot stays free: 15 keys
 
+// The last key taken was Ctrl-C (delivered as Esc).
+bool last_break = false;
+
+// Ctrl-C reads as Esc everywhere: on a terminal it means "stop".
+int as_read(int k) {
+  return k == K_CTRL_C ? K_ESC : k;
+}
+
 bool ring_empty() {
   auto& rs = rt_state();
   return rs.ring_head == rs.ring_tail;
 }
 
-int take_queued() {
+int take_raw() {
   auto& rs = rt_state();
   if (!rs.typeahead.empty()) {
     int k = rs.typeahead.front();
@@ -47,10 +57,16 @@ int take_queued() {
   return 0;
 }
 
+int take_queued() {
+  int k = take_raw();
+  if (k != 0) last_break = k == K_CTRL_C;
+  return as_read(k);
+}
+
 int peek_queued() {
   auto& rs = rt_state();
-  if (!rs.typeahead.empty()) return rs.typeahead.front();
-  if (!ring_empty()) return rs.ring[rs.ring_head];
+  if (!rs.typeahead.empty()) return as_read(rs.typeahead.front());
+  if (!ring_empty()) return as_read(rs.ring[rs.ring_head]);
   return 0;
 }
 
@@ -127,6 +143,10 @@ int INKEY(double seconds) {
 
 int LASTKEY() {
   return rt_state().lastkey;
+}
+
+bool last_key_was_break() {
+  return last_break && rt_state().lastkey == K_ESC;
 }
 
 int NEXTKEY() {

@@ -7,6 +7,7 @@
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "runtime/keybreak.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 
@@ -466,6 +467,9 @@ std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int r
     ed.show();
     if (func && NEXTKEY() == 0) func(ME_IDLE, ed.line_number(), ed.column());
     int key = INKEY(0);
+    // Ctrl-C comes as Esc, which throws the edits away: a reflex "stop" must
+    // not lose typed work, so it only leaves an unchanged text.
+    if (key == K_ESC && edit && ed.changed() && last_key_was_break()) continue;
     if (SETKEY(key) != nullptr) {
       run_setkey(key, KeyCall{PROCNAME(0), PROCLINE(0), {}});
       continue;

@@ -1,12 +1,15 @@
 #include "runtime/viewer.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include "platform/drives.h"
 #include "platform/textpieces.h"
+#include "runtime/cp437.h"
 #include "runtime/error.h"
+#include "runtime/host_text.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 
@@ -14,6 +17,16 @@ namespace bx {
 namespace {
 
 constexpr int kTabStop = 8;
+
+// The file's start tells whether it is UTF-8 text: the whole file is never
+// read, so that a file of any size opens at once.
+bool utf8_file(const std::string& host) {
+  std::ifstream in(host, std::ios::binary);
+  std::string head(64 * 1024, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return is_utf8_text(head, true);
+}
 
 struct Viewer {
   TextPieces file;
@@ -23,6 +36,7 @@ struct Viewer {
   bool browse = false;
   int col_step = 1;
   int margin = 128;
+  bool utf8 = false;  // shown through the code page, "?" for what it lacks
 
   int64_t first = 0;  // where the window's top line starts
   int bar = 0;        // window row of the current line
@@ -62,8 +76,11 @@ struct Viewer {
     DISPBEGIN();
     for (int r = 0; r < rows; ++r) {
       bool has = r < static_cast<int>(shown.size());
-      std::string text =
-          has ? visible(file.line(shown[static_cast<size_t>(r)])) : std::string(cols, ' ');
+      std::string text = std::string(cols, ' ');
+      if (has) {
+        std::string bytes = file.line(shown[static_cast<size_t>(r)]);
+        text = visible(utf8 ? utf8_to_cp437(bytes) : bytes);
+      }
       put_text(top + r, left, text, !browse && has && r == bar ? bar_attr : text_attr);
     }
     SETPOS(top + bar, left);
@@ -136,6 +153,7 @@ int FT_DFSETUP(std::string_view file, int top, int left, int bottom, int right, 
   auto v = std::make_unique<Viewer>();
   int err = v->file.open(*host, buffer_size, right_margin);
   if (err != 0) return err;
+  v->utf8 = utf8_file(*host);
   v->top = top;
   v->left = left;
   v->rows = std::max(1, bottom - top + 1);

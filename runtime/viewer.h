@@ -2,7 +2,8 @@
 // The text file viewer kit: a file shown in a window and scrolled with the
 // cursor keys. The file is read in pieces as the window moves, so a file of
 // any size opens and reaches its end at once. Bytes show as their code page
-// 437 glyphs (tabs advance to the next multiple of eight columns). The kit
+// 437 glyphs, the characters of a UTF-8 file through the code page ("?" for
+// what it lacks); tabs advance to the next multiple of eight columns. The kit
 // draws into the runtime's screen cells and reads the runtime's keys.
 #include <cstdint>
 #include <string>

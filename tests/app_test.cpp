@@ -52,7 +52,7 @@ TEST(KeyTest, KeyNames) {
       {-12, "Shift-F3"},
       {-29, "Ctrl-F10"},
       {-30, "Alt-F1"},
-      {3, "PgDn / Ctrl-C"},
+      {3, "PgDn"},
       {17, "Ctrl-Q"},
       {K_CTRL_PGUP, "Ctrl-PgUp"},
       {K_ALT_Q, "Alt-Q"},
@@ -78,25 +78,51 @@ class App : public testing::Test {
     return code;
   }
 
-  AppInfo info_{"bxtest", "Usage: bxtest\n", "bxtest 1.0"};
+  AppInfo info_{"bxtest", "Usage: bxtest\n\nMore.\n", "bxtest 1.0"};
   test::TempDrive drive_;
   test::EnvVar drives_{"BRAXOLIN_DRIVES", ("C=" + drive_.path().string()).c_str()};
   std::string out_;
   std::string err_;
 };
 
-TEST_F(App, HelpAndVersionComeFirst) {
-  bool ran = false;
-  auto body = [&](const std::vector<std::string>&) { ran = true; };
-  EXPECT_EQ(run({"--help"}, body), 0);
-  EXPECT_EQ(out_, "Usage: bxtest\n");
-  EXPECT_EQ(run({"--version"}, body), 0);
-  EXPECT_EQ(out_, "bxtest 1.0\n");
-  EXPECT_FALSE(ran);
-  // Further on, they are the program's own arguments.
-  std::vector<std::string> seen;
-  EXPECT_EQ(run({"START", "--help"}, [&](const auto& args) { seen = args; }), 0);
-  EXPECT_EQ(seen, (std::vector<std::string>{"START", "--help"}));
+TEST_F(App, LeadingOptionsAnsweredWithoutRunning) {
+  info_.options = {{"--keytest"}, {"--format", true}};
+  struct Case {
+    std::vector<std::string> args;
+    int status;  // -1: the program runs
+    const char* out;
+    const char* err;  // the start of standard error
+  } cases[] = {
+      {{"--help"}, 0, "Usage: bxtest\n\nMore.\n", ""},
+      {{"-h", "START"}, 0, "Usage: bxtest\n\nMore.\n", ""},
+      {{"--version"}, 0, "bxtest 1.0\n", ""},
+      {{"--keytest", "--version"}, 0, "bxtest 1.0\n", ""},
+      {{"--bogus"}, 2, "", "bxtest: unknown option --bogus\nUsage: bxtest\nTry 'bxtest --help'"},
+      {{"-x", "--help"}, 2, "", "bxtest: unknown option -x\n"},
+      {{"--keytest=1"}, 2, "", "bxtest: unknown option --keytest=1\n"},
+      {{"--format", "--help"}, -1, "", ""},  // the value of --format
+      {{"--format=csv", "--help"}, 0, "Usage: bxtest\n\nMore.\n", ""},
+      {{"--keytest"}, -1, "", ""},
+      // After the leading options the words are the program's own.
+      {{"START", "--help"}, -1, "", ""},
+      {{"--", "-h"}, -1, "", ""},
+      {{"-"}, -1, "", ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> seen{"not run"};
+    int status = run(c.args, [&](const auto& args) { seen = args; });
+    std::string what = c.args[0];
+    if (c.status < 0) {
+      EXPECT_EQ(status, 0) << what;
+      EXPECT_EQ(seen, c.args) << what;
+      continue;
+    }
+    EXPECT_EQ(status, c.status) << what;
+    EXPECT_EQ(seen, std::vector<std::string>{"not run"}) << what;
+    EXPECT_EQ(out_, c.out) << what;
+    EXPECT_EQ(err_.substr(0, std::string(c.err).size()), c.err) << what;
+  }
+  EXPECT_FALSE(drive_.exists("MENU.BAT"));
 }
 
 TEST_F(App, OutsideEveryDriveStopsAtOnce) {

@@ -18,10 +18,28 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
     std::string drives;  // BRAXOLIN_DRIVES; empty: the temporary drive
     std::string out;
     int status;
-    bool menu_bat = true;  // C:\MENU.BAT is there
+    bool menu_bat = true;     // C:\MENU.BAT is there
+    bool start_only = false;  // out is only how the output starts
   } cases[] = {
       {"version", BX_BINARY_DIR "/bxcmd", {"--version"}, "", "bxcmd " BX_VERSION "\n", 0},
       {"version of menu", BX_BINARY_DIR "/menu", {"--version"}, "", "menu " BX_VERSION "\n", 0},
+      {"help of menu names menu", BX_BINARY_DIR "/menu", {"-h"}, "", "Usage: menu ", 0, true, true},
+      {"unknown option",
+       BX_BINARY_DIR "/bxcmd",
+       {"-x", "T.BAT"},
+       "",
+       "bxcmd: unknown option -x\nUsage: bxcmd ",
+       2,
+       true,
+       true},
+      {"unknown option of menu",
+       BX_BINARY_DIR "/menu",
+       {"--bogus"},
+       "",
+       "menu: unknown option --bogus\nUsage: menu ",
+       2,
+       true,
+       true},
       {"menu runs C:\\MENU.BAT", BX_BINARY_DIR "/menu", {"ONE", "2"}, "", "MENU ONE 2\n", 0},
       {"the name in any case", "MENU", {"two words"}, "", "MENU \"two words\"\n", 0},
       {"menu before braxolin made MENU.BAT",
@@ -58,7 +76,7 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
       std::string out = c.out;
       if (size_t at = out.find('@'); at != std::string::npos)
         out.replace(at, 1, f.drive.path().string());
-      EXPECT_EQ(f.output(), out) << c.what;
+      EXPECT_EQ(c.start_only ? f.output().substr(0, out.size()) : f.output(), out) << c.what;
     } else {
       EXPECT_NE(f.output().find(f.drive.path().string()), std::string::npos) << f.output();
       EXPECT_NE(f.output().find("BRAXOLIN_DRIVES"), std::string::npos) << f.output();

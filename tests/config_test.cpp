@@ -23,22 +23,29 @@ TEST(CfgEd, ValueOfAKey) {
       {"plain line", "DCLICK = N\r\nPORT = 2\r\n", "PORT", 1, "0", "2"},
       {"trailing blanks dropped, cut to width", "MODEMINIT = ATDT12345678   \r\n", "MODEMINIT", 10,
        "ATM1", "ATDT123456"},
-      {"no blanks around =: the first character is lost", "MODEMINIT=ATZ\r\n", "MODEMINIT", 10,
-       "ATM1", "TZ"},
-      {"no blanks, one character: nothing left", "PORT=2\r\n", "PORT", 1, "0", "0"},
+      {"no blanks around =", "MODEMINIT=ATZ\r\n", "MODEMINIT", 10, "ATM1", "ATZ"},
+      {"no blanks, one character", "PORT=2\r\n", "PORT", 1, "0", "2"},
       {"line ends right after =", "DCLICK =\r\nPORT = 1\r\n", "DCLICK", 1, "Y", "Y"},
       {"empty value", "TXTED = \r\n", "TXTED", 128, "", ""},
       {"empty value gives the default", "CLOCKSIZE =  \r\n", "CLOCKSIZE", 1, "L", "L"},
-      {"last line without CR LF", "PORT = 1\r\nCLOCKSIZE = S", "CLOCKSIZE", 1, "L", "L"},
+      {"last line without a line end", "PORT = 1\r\nCLOCKSIZE = S", "CLOCKSIZE", 1, "L", "S"},
+      {"LF line ends", "PORT = 1\nCLOCKSIZE = S\nDCLICK = N\n", "CLOCKSIZE", 1, "L", "S"},
+      {"mixed line ends", "PORT = 1\nCLOCKSIZE = S\r\nDCLICK = N\n", "DCLICK", 1, "Y", "N"},
+      {"indented line, blanks and tabs around =", "  PORT\t =\t3\n", "PORT", 1, "0", "3"},
       {"missing key", "PORT = 1\r\n", "CLOCKFORE", 4, "G+", "G+"},
       {"missing file", "", "BACKGROUND", 4, "B", "B"},
       {"key found in any case", "clocksize = S\r\n", "CLOCKSIZE", 1, "L", "S"},
-      {"key name inside an earlier value, no = after it on that line",
-       "BLANKMESS = Call my phone\r\nPHONE = 303-555-0100\r\n", "PHONE", 12, "", ""},
-      {"key name inside an earlier value takes that line's = ",
-       "BLANKMESS = see port = 7\r\nPORT = 2\r\n", "PORT", 1, "0", "7"},
+      {"key name inside an earlier value is not the key",
+       "BLANKMESS = Call my phone\r\nPHONE = 303-555-0100\r\n", "PHONE", 12, "", "303-555-0100"},
+      {"key name and = inside an earlier value", "BLANKMESS = see port = 7\r\nPORT = 2\r\n", "PORT",
+       1, "0", "2"},
       {"key name inside another key's name", "MENUHOTLO = R\r\nHOTLO = x\r\n", "HOTLO", 4, "d",
-       "R"},
+       "x"},
+      {"a longer key starting with the key", "PORTX = 5\r\nPORT = 2\r\n", "PORT", 1, "0", "2"},
+      {"damaged lines around a good one", "\x01\xff garbage\n=\nPORT\nPORT = 2\n\x1a", "PORT", 1,
+       "0", "2"},
+      {"leading blanks of a blank phone kept", "PHONE =    -   -    \r\n", "PHONE", 12, "",
+       "   -   -"},
       {"three digits of a blanker time", "BLANKTIME = 120\r\n", "BLANKTIME", 3, "5", "120"},
       {"value keeps inner blanks and case", "BLANKMESS = Gone  Fishing \r\n", "BLANKMESS", 128, "",
        "Gone  Fishing"},
@@ -103,6 +110,43 @@ TEST_F(ReadCfg, FileAsTheConfigurationScreenWritesIt) {
   EXPECT_EQ(G.TXTVIEW, "");
   EXPECT_EQ(G.MENUBACKLO, "BG");
   EXPECT_EQ(G.CLOCKFORE, "R+");
+}
+
+TEST_F(ReadCfg, LinuxEditedFileWithAnUnknownLine) {
+  drive.write("BRAXOLIN.CFG",
+              "# edited by hand\nBLANKMESS = phone me, port = 9\nPHONE = 555-0100\nPORT = 2\n"
+              "WIDGETS = 12\nDCLICK = N\nCLOCKFORE = R+");
+  READCFG();
+  EXPECT_EQ(G.BLANKMESS, "phone me, port = 9");
+  EXPECT_EQ(G.PHONE, "555-0100");
+  EXPECT_EQ(G.PORT, "2");
+  EXPECT_EQ(G.DCLICK, "N");
+  EXPECT_EQ(G.CLOCKFORE, "R+");
+  EXPECT_EQ(G.CLOCKSIZE, "L");
+}
+
+TEST_F(ReadCfg, MonochromeDisplayKeepsTheChosenButtonApart) {
+  // Saved on a colour screen: on a monochrome one green and brown would look
+  // alike, so its own colours stand; the other settings are read.
+  const char* colour_set =
+      "MENUFORELO = GR\r\nMENUBACKLO = W\r\nMENUFOREHI = N\r\nMENUBACKHI = G\r\n"
+      "POPBOXFORE = W+\r\nDCLICK = N\r\n";
+  drive.write("BRAXOLIN.CFG", colour_set);
+  G.VD = false;
+  READCFG();
+  EXPECT_EQ(G.MENUFORELO + "/" + G.MENUBACKLO + "," + G.MENUFOREHI + "/" + G.MENUBACKHI, "N/W,W/N");
+  EXPECT_EQ(G.POPBOXFORE, "N");
+  EXPECT_EQ(G.DCLICK, "N");
+  // Set on a monochrome screen: kept.
+  drive.write("BRAXOLIN.CFG", "MENUFOREHI = W+\r\nMENUBACKHI = N\r\n");
+  READCFG();
+  EXPECT_EQ(G.MENUFOREHI, "W+");
+  // And on a colour screen every colour is read.
+  drive.write("BRAXOLIN.CFG", colour_set);
+  G.VD = true;
+  READCFG();
+  EXPECT_EQ(G.MENUFORELO, "GR");
+  EXPECT_EQ(G.MENUBACKHI, "G");
 }
 
 }  // namespace

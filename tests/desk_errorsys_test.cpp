@@ -109,6 +109,8 @@ TEST(ErrorHandler, ForcedCrashIsShownAndLoggedWithTheChainOfOperations) {
     EXPECT_EQ(out.exit_code, 1);
     EXPECT_EQ(ERRORLEVEL(), 1);
     EXPECT_EQ(take_held_errout(), "\r\nERROR! See log file BRAXOLIN.ERR!\r\n");
+    // The batch file run next keeps that line on the screen.
+    EXPECT_EQ(drive.read("BX_RUN.BAT"), "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n\r\n");
   }
   {
     test::Harness h(test::local_ms(1994, 8, 16, 8, 5, 9));

@@ -157,8 +157,33 @@ TEST_F(FileHandler, BuiltInEditorCreatesAFileAndEscDiscards) {
   expect_on_row(12, "Changes discarded!");
   h.keys({' ', K_ESC});
   run();
-  EXPECT_EQ(drive.read("NEW.TXT"), "hello");
+  EXPECT_EQ(drive.read("new.txt"), "hello");  // the name as typed
   EXPECT_EQ(drive.read("KEEP.TXT"), "old text");
+}
+
+TEST_F(FileHandler, EditorKeepsAUtf8FileUtf8AndNewNamesAsTyped) {
+  // "Grüße € 中": ü and ß show as CP437 characters, € and 中 as stand-ins.
+  drive.write("gruss.txt",
+              "Gr\xc3\xbc\xc3\x9f"
+              "e \xe2\x82\xac \xe4\xb8\xad\n");
+  h.keys({K_TAB, 'F', K_ENTER});
+  h.type("gruss.txt").key(K_ENTER);
+  h.then([&] {
+    EXPECT_EQ(h.at(4, 0, 5),
+              "Gr\x81\xe1"
+              "e");
+  });
+  h.type("\x84").key(K_F10);  // ä over the G
+  // A new file named with an umlaut: UTF-8 name and text, in the case typed.
+  h.keys({K_TAB, 'F', K_ENTER});
+  h.type("Gr\x81n.txt").key(K_ENTER);
+  h.type("\xe1").key(K_F10);
+  h.key(K_ESC);
+  run();
+  EXPECT_EQ(drive.read("gruss.txt"),
+            "\xc3\xa4r\xc3\xbc\xc3\x9f"
+            "e \xe2\x82\xac \xe4\xb8\xad\n");
+  EXPECT_EQ(drive.read("Gr\xc3\xbcn.txt"), "\xc3\x9f");
 }
 
 TEST_F(FileHandler, EditorNamesThatOpenNothing) {
@@ -330,11 +355,20 @@ TEST_F(FileHandler, NewDirectoryOpensTheBrowsersEntry) {
   h.then([&] {
     std::vector<std::string> rows = browser_rows();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[3], "WORK         < DIRECTORY >");
+    EXPECT_EQ(rows[3], "work         < DIRECTORY >");  // as typed
   });
   h.key(K_ESC);
   run();
-  EXPECT_TRUE(drive.exists("WORK"));
+  EXPECT_TRUE(drive.exists("work"));  // as typed
+  h.keys({K_TAB, 'N', K_ENTER});
+  h.type(
+       "My \x81"
+       "ber")
+      .keys({K_ENTER, K_ESC});
+  run();
+  EXPECT_TRUE(
+      drive.exists("My \xc3\xbc"
+                   "ber"));
 }
 
 TEST_F(FileHandler, ViewersByEnding) {

@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/shared.h"
 #include "platform/cp437.h"
@@ -118,18 +122,40 @@ std::string Harness::attrs() const {
   return out;
 }
 
+namespace {
+
+// HOME before each live TempDrive, innermost last.
+std::vector<std::optional<std::string>>& saved_homes() {
+  static std::vector<std::optional<std::string>> homes;
+  return homes;
+}
+
+}  // namespace
+
 TempDrive::TempDrive() {
   char tmpl[] = "/tmp/bxdrive.XXXXXX";
   char* d = mkdtemp(tmpl);
   root_ = std::filesystem::canonical(d ? d : "/tmp");
   old_cwd_ = std::filesystem::current_path();
   std::filesystem::current_path(root_);
+  // The drive is the home folder too, so that nothing a test runs writes
+  // to the real one (the login file of the first run).
+  const char* home = std::getenv("HOME");
+  saved_homes().push_back(home ? std::optional<std::string>(home) : std::nullopt);
+  setenv("HOME", root_.c_str(), 1);
   std::string drive_map = "C=" + root_.string();
   std::string err;
   dos::init_drives(drive_map.c_str(), nullptr, &err);
 }
 
 TempDrive::~TempDrive() {
+  if (!saved_homes().empty()) {
+    if (saved_homes().back())
+      setenv("HOME", saved_homes().back()->c_str(), 1);
+    else
+      unsetenv("HOME");
+    saved_homes().pop_back();
+  }
   std::error_code ec;
   std::filesystem::current_path(old_cwd_, ec);
   std::filesystem::remove_all(root_, ec);

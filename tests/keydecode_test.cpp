@@ -87,7 +87,8 @@ TEST(KeyDecode, KeySequencesOfTheCommonTerminals) {
       {"\x7f\x08", {K_BS, K_BS}},
       {"\x1b[127;5u", {K_CTRL_BS}},
       {"\x1b[13;5u\x1b[27;5;97~", {K_CTRL_ENTER, 1}},
-      {"\x01\x03\x1a", {1, 3, 26}},
+      {"\x01\x03\x1a", {1, K_CTRL_C, 26}},  // Ctrl-C is not PgDn
+      {"\x1b[99;5u\x1b[27;5;67~", {K_CTRL_C, K_CTRL_C}},
       {"\x1c\x1d\x1e\x1f", {}},  // would read as F1, Ctrl-Home, Ctrl-PgDn/PgUp
       // Alt with letters, digits, "=" and "-".
       {"\x1b=", {K_ALT_EQUALS}},

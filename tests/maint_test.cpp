@@ -178,7 +178,7 @@ TEST_F(Maint, NewCategoryThenItsFirstProgram) {
   auto r = rows().back();
   EXPECT_EQ(r.menu, "GAMES");
   EXPECT_EQ(r.short_name, "Chess");
-  EXPECT_EQ(r.exec, "C:\\GAMES\\CHESS.EXE");
+  EXPECT_EQ(r.exec, "c:\\games\\chess.exe");  // as typed
   EXPECT_EQ(r.cline, "/level 3");
   EXPECT_EQ(r.p, "Y");
   EXPECT_EQ(r.pass, "");
@@ -229,14 +229,15 @@ TEST_F(Maint, AbandonedFormsWriteNothing) {
   }
 }
 
-TEST_F(Maint, PathWithABlankKeepsTheCursor) {
-  send(typed("a") + typed("Editor") + std::vector<int>{K_ENTER, K_ENTER, K_ENTER, K_ESC} +
-       typed("C:\\MY APPS\\ED.EXE") + std::vector<int>{K_ENTER, K_F10});
-  h.then([] { EXPECT_EQ(ROW(), 15); });
-  send(std::vector<int>{K_HOME, K_CTRL_Y} + typed("C:\\APPS\\ED.EXE") + std::vector<int>{K_F10});
-  h.run([&] { MAINT(static_cast<int>(recno_of("DATE"))); });
-  EXPECT_TRUE(h.term().script_empty());
-  EXPECT_EQ(rows().back().exec, "C:\\APPS\\ED.EXE");
+TEST_F(Maint, ProgramPathsAreKeptAsTyped) {
+  // A folder with a blank (the batch file quotes it) and a Linux path.
+  for (const std::string path : {"C:\\MY APPS\\ED.EXE", "/usr/bin/less"}) {
+    send(typed("a") + typed("Editor") + std::vector<int>{K_ENTER, K_ENTER, K_ENTER, K_ESC} +
+         typed(path) + std::vector<int>{K_ENTER, K_F10});
+    h.run([&] { MAINT(static_cast<int>(recno_of("DATE"))); });
+    EXPECT_TRUE(h.term().script_empty());
+    EXPECT_EQ(rows().back().exec, path);
+  }
 }
 
 TEST_F(Maint, PasswordsAreMaskedKeptOrRemoved) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/keydecode.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
@@ -145,6 +146,8 @@ TEST(Forms, HowTheFormEnds) {
        false, "xaa", "ybb", "ccc", K_ESC},
       {"PgDn keeps every field", {'x', K_ENTER, 'y', K_ENTER, 'z', K_PGDN},
        true, "xaa", "ybb", "zcc", K_PGDN},
+      {"Ctrl-C drops the form as Esc does", {'x', K_ENTER, 'y', K_CTRL_C},
+       false, "xaa", "bbb", "ccc", K_ESC},
       {"Enter on the last field ends", {'x', K_DOWN, K_DOWN, 'z', K_ENTER},
        true, "xaa", "bbb", "zcc", K_ENTER},
       {"Down on the last field stays", {K_DOWN, K_DOWN, K_DOWN, K_DOWN, 'q', K_PGDN},

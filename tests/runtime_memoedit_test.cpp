@@ -6,6 +6,7 @@
 #include "core/dialogs.h"
 #include "core/listkeys.h"
 #include "core/shared.h"
+#include "platform/keydecode.h"
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
 #include "runtime/rt_state.h"
@@ -84,6 +85,17 @@ TEST(MemoEdit, CtrlWSavesEscAbandons) {
   Edited dropped = edit("abc", typed("XY") + std::vector<int>{K_ESC});
   EXPECT_EQ(dropped.text, "abc");
   EXPECT_EQ(dropped.lastkey, K_ESC);
+}
+
+TEST(MemoEdit, CtrlCNeverThrowsEditsAway) {
+  // Typed work survives Ctrl-C; the Ctrl-W after it saves.
+  Edited kept = edit("abc", typed("XY") + std::vector<int>{K_CTRL_C});
+  EXPECT_EQ(kept.text, "XYc");
+  EXPECT_EQ(kept.lastkey, K_CTRL_W);
+  // With nothing changed it leaves as Esc.
+  Edited left = edit("abc", {K_RIGHT, K_CTRL_C});
+  EXPECT_EQ(left.text, "abc");
+  EXPECT_EQ(left.lastkey, K_ESC);
 }
 
 TEST(MemoEdit, WordWrapStaysOnTheScreen) {

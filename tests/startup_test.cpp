@@ -14,6 +14,7 @@
 #include "native/sysinfo.h"
 #include "platform/drives.h"
 #include "platform/hostfile.h"
+#include "platform/login_start.h"
 #include "run/braxolin.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
@@ -132,7 +133,8 @@ TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
   } cases[] = {{'Y', old + kAdded, true}, {'n', old, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    for (const char* f : {"BRAXOLIN.DEF", "AUTOEXEC.BAK"}) fs::remove(drive.host(f));
+    for (const char* f : {"BRAXOLIN.DEF", "AUTOEXEC.BAK", ".profile"}) fs::remove(drive.host(f));
+    drive.write(".profile", "PATH=$HOME/bin:$PATH\n");
     drive.write("AUTOEXEC.BAT", old);
     drive.write("bxdemo.exe", "");
     h.key(c.answer);
@@ -147,10 +149,36 @@ TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
     EXPECT_TRUE(h.term().script_empty());
     EXPECT_EQ(drive.read("AUTOEXEC.BAT"), c.bat);
     EXPECT_EQ(drive.exists("AUTOEXEC.BAK"), c.backup);
+    // Y also starts the menu at login (the test's home is the drive); N
+    // leaves the login file as it was.
+    std::string profile = drive.read(".profile");
+    EXPECT_EQ(profile.starts_with("PATH=$HOME/bin:$PATH\n"), true);
+    EXPECT_EQ(profile.find("# >>> Braxolin: start the menu at login") != std::string::npos,
+              c.backup);
     if (c.backup) {
       EXPECT_EQ(drive.read("AUTOEXEC.BAK"), old);
     }
   }
+}
+
+TEST_F(Startup, LoginStartBlockIsAddedOnceAndRunsMenuOnlyInAnInteractiveLogin) {
+  ASSERT_EQ(dos::add_login_start(), drive.host(".profile").string());
+  ASSERT_EQ(dos::add_login_start(), drive.host(".profile").string());
+  std::string profile = drive.read(".profile");
+  size_t at = profile.find(dos::kLoginStartMark);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(profile.find(dos::kLoginStartMark, at + 1), std::string::npos);  // once
+  // Read by a shell that is not interactive, or started from the menu, or
+  // not at a terminal, it runs nothing.
+  drive.write("bin/menu", "#!/bin/sh\necho started >> \"$HOME/ran\"\n");
+  fs::permissions(drive.host("bin/menu"), fs::perms::owner_all);
+  std::string shell =
+      "PATH=\"" + drive.host("bin").string() + ":$PATH\" HOME=\"" + drive.path().string() + "\" ";
+  for (const std::string how :
+       {"sh -c '. ./.profile' </dev/null", "BRAXOLIN_MENU=1 sh -i -c '. ./.profile' </dev/null",
+        "sh -i -c '. ./.profile' </dev/null >/dev/null 2>&1"})
+    EXPECT_EQ(std::system((shell + how).c_str()), 0) << how;
+  EXPECT_FALSE(drive.exists("ran"));
 }
 
 TEST_F(Startup, CommandLineGivesMenuAndButton) {

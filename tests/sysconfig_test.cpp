@@ -69,7 +69,7 @@ TEST_F(SysConfig, ChangedValuesSurviveTheRereading) {
   // three digits, port, modem, phone, clock, message and an editor.
   send(std::vector<int>{K_DOWN} + typed("dn120") + typed("2") + typed("atz") +
        std::vector<int>{K_ENTER} + typed("5035550142") + typed("s") + typed("Gone fishing") +
-       std::vector<int>{K_ENTER, K_ESC} + typed("c:\\bin\\vi") + std::vector<int>{K_F10});
+       std::vector<int>{K_ENTER, K_ESC} + typed("/usr/bin/vi") + std::vector<int>{K_F10});
   run();
   std::string cfg = drive.read("BRAXOLIN.CFG");
   EXPECT_NE(cfg.find("BLANKTIME = 120\r\n"), std::string::npos) << cfg;
@@ -81,7 +81,7 @@ TEST_F(SysConfig, ChangedValuesSurviveTheRereading) {
   EXPECT_EQ(G.PHONE, "503-555-0142");
   EXPECT_EQ(G.CLOCKSIZE, "S");
   EXPECT_EQ(G.BLANKMESS, "Gone fishing");
-  EXPECT_EQ(G.TXTED, "C:\\BIN\\VI");
+  EXPECT_EQ(G.TXTED, "/usr/bin/vi");  // a Linux path, as typed
 }
 
 TEST_F(SysConfig, EscapeKeepsFieldsAlreadyLeftAndWritesNothing) {

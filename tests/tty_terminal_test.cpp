@@ -185,6 +185,14 @@ TEST(TtyStyle, AttributesOnEachKindOfTerminal) {
       {0x08, ColourDepth::kEight, {0, 0, true}},
       {0x9E, ColourDepth::kSixteen, {11, 12}},  // bright background
       {0x9E, ColourDepth::kEight, {3, 4, true, false, false, true}},
+      // Where any colour can be shown: the VGA colours, brown and not yellow
+      // (brown on light grey buttons, yellow on brown for the chosen file).
+      {0x76, ColourDepth::kDirect, {0xAA5500, 0xAAAAAA}},
+      {0x6E, ColourDepth::kDirect, {0xFFFF55, 0xAA5500}},
+      {0x76, ColourDepth::kPalette256, {130, 248}},
+      {0x6E, ColourDepth::kPalette256, {227, 130}},
+      {0x08, ColourDepth::kPalette256, {240, 16}},
+      {0x9E, ColourDepth::kPalette256, {227, nearest_256(0x5555FF)}},  // bright background
       // Monochrome: light backgrounds reverse, bright bold, dark grey dim,
       // text in its own background colour hidden.
       {0x07, ColourDepth::kMono, {}},

@@ -53,7 +53,25 @@ for p in braxolin bxcmd menu bxdemo; do
   grep -q "1\.[0-9]" <<<"$out" || fail "$p --version printed: $out"
   out=$(cd "$work" && "$prefix/bin/$p" --help) || fail "$p --help failed"
   grep -q "^Usage:" <<<"$out" || fail "$p --help printed: $out"
+  # An unknown option: the usage on stderr, status 2, nothing written on
+  # the drive (braxolin used to write C:\MENU.BAT for one).
+  mkdir -p "$work/opt"
+  status=0
+  out=$(cd "$work/opt" && BRAXOLIN_DRIVES="C=$work/opt" "$prefix/bin/$p" --no-such-option 2>&1 \
+    >/dev/null) || status=$?
+  [ "$status" = 2 ] && grep -q "^Usage:" <<<"$out" || fail "$p --no-such-option: $status $out"
+  out=$(cd "$work/opt" && BRAXOLIN_DRIVES="C=$work/opt" "$prefix/bin/$p" -h) || fail "$p -h failed"
+  grep -Eq "^(Usage:)? +$p " <<<"$out" || fail "$p -h does not name $p: $out"
+  [ -z "$(ls -A "$work/opt")" ] || fail "$p with an option wrote $(ls -A "$work/opt")"
 done
+if command -v man >/dev/null; then
+  for f in braxolin bxcmd menu bxdemo; do
+    MANWIDTH=80 man -l "$prefix/share/man/man1/$f.1" 2>&1 | grep -qi "^NAME" ||
+      fail "man -l cannot open $f.1"
+    MANPATH="$prefix/share/man" MANWIDTH=80 man "$f" 2>&1 | grep -qi "^NAME" ||
+      fail "man $f does not open after install"
+  done
+fi
 
 # A fresh drive: nothing but what the installed programs write.
 drive="$work/drive"

@@ -57,10 +57,11 @@ keys() {
 }
 
 # A shell in tmux on an 80 x 25 pane, in $drive mapped as C:, with the
-# built programs in $bin first on the search path; its history is not saved.
+# built programs in $bin first on the search path; its history is not saved,
+# and $drive is its home folder (the first run may add to ~/.profile).
 open_shell() {
   tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
-    "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' HISTFILE=/dev/null bash --norc --noprofile; sleep 30"
+    "env HOME='$drive' BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' HISTFILE=/dev/null bash --norc --noprofile; sleep 30"
   type_line "PS1='> '"
   wait_for '^> ?$' "shell prompt"
 }

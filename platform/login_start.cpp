@@ -1,0 +1,56 @@
+#include "platform/login_start.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/drives.h"
+
+namespace bx::dos {
+namespace {
+
+// A word for the shell: in single quotes, a quote inside as '\''.
+std::string shell_word(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string block() {
+  std::string drives;
+  if (const char* d = std::getenv("BRAXOLIN_DRIVES"); d && *d)
+    drives = "BRAXOLIN_DRIVES=" + shell_word(d) + " ";
+  std::string root = drive_root('C');
+  std::string cd = root.empty() ? "" : "cd " + shell_word(root) + " && ";
+  return std::string("\n") + kLoginStartMark +
+         " (remove this block to undo) >>>\n"
+         "if [ -z \"${BRAXOLIN_MENU-}\" ] && [ -t 0 ] && [ -t 1 ] && "
+         "command -v menu >/dev/null 2>&1; then\n"
+         "  case $- in\n"
+         "    *i*) BRAXOLIN_MENU=1; export BRAXOLIN_MENU; (" +
+         cd + drives +
+         "menu) ;;\n"
+         "  esac\n"
+         "fi\n"
+         "# <<< Braxolin <<<\n";
+}
+
+}  // namespace
+
+std::optional<std::string> add_login_start() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') return std::nullopt;
+  std::string path = std::string(home) + "/.profile";
+  std::stringstream old;
+  if (std::ifstream in(path, std::ios::binary); in) old << in.rdbuf();
+  if (old.str().find(kLoginStartMark) != std::string::npos) return path;
+  // Appended, never rewritten: the file may be a link or hold what the
+  // user wrote, and a failed write must not cut it short.
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << block();
+  out.flush();
+  if (!out) return std::nullopt;
+  return path;
+}
+
+}  // namespace bx::dos
