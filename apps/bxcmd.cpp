@@ -19,9 +19,11 @@ constexpr const char* kUsage =
     "Usage: bxcmd [BATCHFILE [ARGUMENTS...]]\n"
     "       menu [CATEGORY BUTTON]\n"
     "\n"
-    "Runs a DOS batch file on Linux (CR LF or LF lines): ECHO, CLS, PAUSE, REM,\n"
-    "drive lines, CD, CALL, SHIFT, COMMAND, EXIT, %0 to %9, |, <, > and >>.\n"
-    "Without a batch file it reads command lines at a prompt until EXIT.\n"
+    "Runs a DOS batch file on Linux (CR LF or LF lines) in the batch language of\n"
+    "MS-DOS 6: GOTO, IF, FOR, SET, SHIFT, CALL, PAUSE, ECHO, %0 to %9, %NAME%,\n"
+    "|, <, > and >>. Without a batch file it is a DOS prompt (DIR, TYPE, COPY,\n"
+    "DEL, REN, MD, RD, CD, SET, PATH, PROMPT, VER, VOL, DATE, TIME...) until EXIT.\n"
+    "Real DOS programs (.COM, MZ .EXE) run in DOSBox when it is installed.\n"
     "Under the name \"menu\" it runs C:\\MENU.BAT, which starts Braxolin.\n"
     "\n"
     "DOS drives are host folders set by BRAXOLIN_DRIVES, for example\n"
@@ -67,9 +69,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  BatchInterpreter interp;
+  if (args.empty() && !as_menu) return BatchInterpreter().interactive();
+  // The interpreter of the menu chain, or of a batch file named here, is
+  // the resident one: EXIT in a batch file does not end it.
+  BatchOptions options;
+  options.resident = true;
+  BatchInterpreter interp(options);
   if (as_menu) return interp.run_menu(args);
-  if (args.empty()) return interp.interactive();
 
   // The batch file as a host path, else found the DOS way.
   std::string path;

@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/batch_reader.h"
 #include "platform/command.h"
+#include "platform/dos_commands.h"
+#include "platform/dosbox.h"
 #include "platform/drives.h"
 
 namespace bx::dos {
@@ -38,10 +41,6 @@ std::string absolute(const std::string& path) {
   char buf[PATH_MAX];
   std::string cwd = getcwd(buf, sizeof buf) ? buf : ".";
   return cwd + "/" + path;
-}
-
-bool is_drive_line(std::string_view text) {
-  return text.size() == 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]));
 }
 
 // Where a redirection goes on the host: a DOS device or a DOS path. CON is
@@ -113,11 +112,12 @@ std::optional<std::string_view> open_redirections(const Segment& seg, SegmentFds
 // Commands carried out by the interpreter itself, CALL included.
 bool is_internal(std::string_view text) {
   static constexpr std::string_view kNames[] = {"CALL",  "ECHO", "CD",    "CHDIR",   "CLS",
-                                                "PAUSE", "REM",  "SHIFT", "COMMAND", "EXIT"};
+                                                "PAUSE", "REM",  "SHIFT", "COMMAND", "EXIT",
+                                                "GOTO",  "IF",   "FOR"};
   std::string word = command_word(text).word;
   for (auto name : kNames)
     if (word == name) return true;
-  return is_drive_line(text);
+  return is_drive_line(text) || find_internal(word) != nullptr;
 }
 
 int open_null(int flags) {
@@ -146,7 +146,22 @@ void BatchInterpreter::say(Io io, std::string_view text) const {
 }
 
 std::string BatchInterpreter::prompt() const {
-  return std::string(1, current_drive()) + ":\\" + current_dir() + ">";
+  return render_prompt();
+}
+
+std::string_view BatchInterpreter::eol(Io io) const {
+  return io.out == opt_.console.out ? "\n" : "\r\n";
+}
+
+CommandIo BatchInterpreter::command_io(Io msg, Io io) const {
+  CommandIo c;
+  c.in = io.in;
+  c.out = io.out;
+  c.msg = msg.out;
+  c.crlf = io.out != opt_.console.out;
+  c.in_redirected = io.in != opt_.console.in;
+  c.read_key = opt_.console.read_key;
+  return c;
 }
 
 bool BatchInterpreter::is_menu_link(const std::string& path) const {
@@ -193,34 +208,23 @@ std::optional<int> BatchInterpreter::run_command(std::string_view cmdline) {
     run_frame(Frame{found->path, raw_words(cmdline)}, io);
     return errorlevel_;
   }
-  int err = 0;
-  int status = run_program(found->path, host_argv(found->path, args), {io.in, io.out}, &err);
-  if (status < 0) {
-    say(io, "Cannot run " + args[0] + ": " + std::strerror(err) + "\n");
-    return -1;
-  }
-  errorlevel_ = status;
+  int status = start_found(args[0], found->path, args, io, io);
+  if (status >= 0) errorlevel_ = status;
   return status;
 }
 
-int BatchInterpreter::interactive() {
-  Io io{opt_.console.in, opt_.console.out};
-  while (!exit_) {
-    say(io, "\n" + prompt());
-    std::string line;
-    char c;
-    bool got = false;
-    while (read(io.in, &c, 1) == 1) {
-      got = true;
-      if (c == '\n') break;
-      line += c;
-    }
-    if (!got) break;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    run_line(line);
-    echo_ = true;  // a batch file's ECHO OFF ends with it at the prompt
+int BatchInterpreter::start_found(const std::string& name, const std::string& path,
+                                  const std::vector<std::string>& args, Io msg, Io io) {
+  if (is_dos_program(path)) {
+    std::string why;
+    int status = run_dos_program(path, args, {io.in, io.out}, &why);
+    if (status < 0) say(msg, "Cannot run " + name + ": " + why + "\n");
+    return status;
   }
-  return errorlevel_;
+  int err = 0;
+  int status = run_program(path, host_argv(path, args), {io.in, io.out}, &err);
+  if (status < 0) say(msg, "Cannot run " + name + ": " + std::strerror(err) + "\n");
+  return status;
 }
 
 std::optional<std::string> BatchInterpreter::next_line(Frame& frame, Io io) {
@@ -230,32 +234,22 @@ std::optional<std::string> BatchInterpreter::next_line(Frame& frame, Io io) {
     say(io, "Batch file missing\n");
     return std::nullopt;
   }
-  std::string line;
-  bool got = false, newline = false;
+  // Enough for any line a batch file holds; a longer one is read on.
+  std::string data;
   if (lseek(fd, frame.offset, SEEK_SET) == frame.offset) {
     char buf[512];
     ssize_t n;
-    while (!newline && (n = read(fd, buf, sizeof buf)) > 0) {
-      for (ssize_t i = 0; i < n; ++i) {
-        got = true;
-        ++frame.offset;
-        if (buf[i] == '\n') {
-          newline = true;
-          break;
-        }
-        line += buf[i];
-      }
+    while ((n = read(fd, buf, sizeof buf)) > 0) {
+      data.append(buf, static_cast<size_t>(n));
+      if (data.find('\n') != std::string::npos) break;
     }
   }
   close(fd);
-  if (!got) return std::nullopt;
-  // Ctrl-Z marks the end of a DOS text file.
-  if (size_t eof = line.find('\x1A'); eof != std::string::npos) {
-    line.erase(eof);
-    frame.at_end = true;
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  auto line = read_batch_line(data);
+  if (!line) return std::nullopt;
+  frame.offset += static_cast<off_t>(line->consumed);
+  frame.at_end = line->end_mark;
+  return line->text;
 }
 
 void BatchInterpreter::run_frame(Frame frame, Io io) {
@@ -266,6 +260,9 @@ void BatchInterpreter::run_frame(Frame frame, Io io) {
   ++depth_;
   Frame* outer = frame_;
   frame_ = &frame;
+  // Each batch file has its own ECHO state: the caller's comes back when
+  // a CALLed file ends.
+  bool outer_echo = echo_;
   while (!exit_) {
     auto line = next_line(frame, io);
     if (!line) break;
@@ -277,7 +274,7 @@ void BatchInterpreter::run_frame(Frame frame, Io io) {
       silent = true;
       s.remove_prefix(1);
     }
-    if (s.empty() || s.front() == ':') continue;  // blank lines and labels
+    if (s.empty() || label_of(s)) continue;  // blank lines and labels
     std::string expanded = expand_percent(s, frame.words);
     if (echo_ && !silent) say(io, "\n" + prompt() + expanded + "\n");
     execute(expanded, io, false);
@@ -287,11 +284,11 @@ void BatchInterpreter::run_frame(Frame frame, Io io) {
     }
   }
   frame_ = outer;
+  echo_ = outer_echo;
   --depth_;
 }
 
 void BatchInterpreter::execute(std::string_view line, Io io, bool call) {
-  if (command_word(line).word == "REM") return;
   auto segs = parse_pipeline(line);
   if (!segs) {
     say(io, "Syntax error\n");
@@ -322,67 +319,12 @@ void BatchInterpreter::run_segment(std::string_view text, Io msg, Io io, bool ca
     run_segment(cw.rest, msg, io, true, false);
     return;
   }
-  if (run_internal(t, msg, io)) return;
+  if (run_internal(t, msg, io, may_chain && !call)) return;
   run_external(t, msg, io, may_chain && !call);
 }
 
-bool BatchInterpreter::run_internal(std::string_view text, Io msg, Io io) {
-  if (is_drive_line(text)) {
-    if (!set_current_drive(text[0])) say(msg, "Invalid drive\n");
-    return true;
-  }
-  CommandWord cw = command_word(text);
-  const std::string& w = cw.word;
-  if (w == "ECHO") {
-    std::string_view rest = cw.rest;
-    std::string arg = upper(trim(rest));
-    if (arg.empty())
-      say(io, echo_ ? "ECHO is on\n" : "ECHO is off\n");
-    else if (arg == "OFF")
-      echo_ = false;
-    else if (arg == "ON")
-      echo_ = true;
-    else
-      say(io, std::string(rest.substr(1)) + "\n");  // the separator is not part of the text
-  } else if (w == "CD" || w == "CHDIR") {
-    std::string arg = trim(cw.rest);
-    std::vector<std::string> words = split_args(arg);
-    std::string dir = words.empty() ? std::string() : words[0];
-    if (dir.empty() || is_drive_line(dir)) {
-      char drive = dir.empty()
-                       ? current_drive()
-                       : static_cast<char>(std::toupper(static_cast<unsigned char>(dir[0])));
-      if (!drive_mapped(drive))
-        say(msg, "Invalid drive\n");
-      else
-        say(io, std::string(1, drive) + ":\\" + current_dir(drive) + "\n");
-    } else if (change_dir(dir) != 0) {
-      say(msg, "Invalid directory\n");
-    }
-  } else if (w == "CLS") {
-    if (opt_.console.clear) opt_.console.clear(io.out);
-  } else if (w == "PAUSE") {
-    say(io, "Press any key to continue . . .");
-    if (opt_.console.read_key) opt_.console.read_key();
-    say(io, "\n");
-  } else if (w == "REM") {
-  } else if (w == "SHIFT") {
-    if (frame_ && !frame_->words.empty()) frame_->words.erase(frame_->words.begin());
-  } else if (w == "COMMAND") {
-    const char* shell = std::getenv("SHELL");
-    std::string path = shell && *shell ? shell : "/bin/sh";
-    int err = 0;
-    if (run_program(path, {path}, {io.in, io.out}, &err) < 0)
-      say(msg, "Cannot run " + path + ": " + std::strerror(err) + "\n");
-  } else if (w == "EXIT") {
-    exit_ = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-void BatchInterpreter::run_external(std::string_view text, Io msg, Io io, bool may_chain) {
+void BatchInterpreter::run_external(std::string_view line, Io msg, Io io, bool may_chain) {
+  std::string text = separate_name(line);
   std::vector<std::string> args = split_args(text);
   if (args.empty()) return;
   auto found = find_command(args[0]);
@@ -407,12 +349,8 @@ void BatchInterpreter::run_external(std::string_view text, Io msg, Io io, bool m
     run_frame(Frame{found->path, std::move(words)}, io);
     return;
   }
-  int err = 0;
-  int status = run_program(found->path, host_argv(found->path, args), {io.in, io.out}, &err);
-  if (status < 0)
-    say(msg, "Cannot run " + args[0] + ": " + std::strerror(err) + "\n");
-  else
-    errorlevel_ = status;
+  int status = start_found(args[0], found->path, args, msg, io);
+  if (status >= 0) errorlevel_ = status;
 }
 
 void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
@@ -427,7 +365,8 @@ void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
     std::vector<std::string> args = split_args(t);
     if (args.empty()) continue;
     auto found = find_command(args[0]);
-    if (found && !found->batch && !is_menu_link(found->path)) program[i] = found;
+    if (found && !found->batch && !is_menu_link(found->path) && !is_dos_program(found->path))
+      program[i] = found;
   }
 
   std::vector<SegmentFds> fds(n, SegmentFds{io.in, io.out});

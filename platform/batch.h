@@ -1,13 +1,15 @@
 #pragma once
 // The batch interpreter: runs DOS batch files (CR LF or LF lines) on Linux,
-// as COMMAND did on DOS. It knows ECHO (OFF, ON, text, ECHO.), CLS, PAUSE,
-// REM, labels, the "@" prefix, drive lines, CD and CHDIR, CALL, SHIFT,
-// COMMAND (the user's host shell), EXIT, %0 to %9, %% and %NAME%, and
+// as COMMAND did on DOS, and is the DOS prompt. It knows the batch language
+// of MS-DOS 6 (ECHO, labels and GOTO, IF, FOR, SET, SHIFT, CALL, PAUSE, REM,
+// %0 to %9, %% and %NAME%), the internal commands of the prompt
+// (platform/dos_commands.h), drive lines, CD, CLS, COMMAND and EXIT, and
 // carries out "|", "<", ">" and ">>" itself. Every other command is looked
-// up and run as a program (platform/command.h); a batch file named without
-// CALL takes over for good, as on DOS. A batch file is read a line at a
-// time from where the last line ended, so a program may rewrite the file
-// that started it (Braxolin rewrites MENU.BAT while it runs from it).
+// up and run as a program (platform/command.h), a real DOS program in
+// DOSBox (platform/dosbox.h); a batch file named without CALL takes over for
+// good, as on DOS. A batch file is read a line at a time from where the
+// last line ended, so a program may rewrite the file that started it
+// (Braxolin rewrites MENU.BAT while it runs from it).
 #include <sys/types.h>
 
 #include <optional>
@@ -20,12 +22,18 @@
 
 namespace bx::dos {
 
+struct CommandIo;
+
 struct BatchOptions {
   Console console = plain_console();
   // This program's own file. A command that finds it under the name MENU
   // runs C:\MENU.BAT here instead of in a new interpreter, so that the
   // chain of runs does not pile up a waiting process for every launch.
   std::string self_exe = "/proc/self/exe";
+  // The interpreter that runs the menu chain, as the resident COMMAND of
+  // DOS: EXIT in a batch file does nothing, so the chain always comes back.
+  // A secondary interpreter (COMMAND, the prompt) ends on EXIT.
+  bool resident = false;
 };
 
 class BatchInterpreter {
@@ -47,8 +55,8 @@ class BatchInterpreter {
   // recognised. nullopt when the command is not found; -1 when it could not
   // be started (a message says why).
   std::optional<int> run_command(std::string_view cmdline);
-  // The prompt: reads command lines from the console's input until EXIT or
-  // its end.
+  // The prompt: reads command lines from the console's input (edited with
+  // history on a terminal) until EXIT or its end.
   int interactive();
 
   bool echo() const { return echo_; }
@@ -75,16 +83,31 @@ class BatchInterpreter {
   std::optional<std::string> next_line(Frame& frame, Io io);
   void execute(std::string_view line, Io io, bool call);
   void run_segment(std::string_view text, Io msg, Io io, bool call, bool may_chain);
-  bool run_internal(std::string_view text, Io msg, Io io);
+  bool run_internal(std::string_view text, Io msg, Io io, bool may_chain);
   void run_external(std::string_view text, Io msg, Io io, bool may_chain);
   void run_pipeline(const std::vector<Segment>& segs, Io io);
+  int start_found(const std::string& name, const std::string& path,
+                  const std::vector<std::string>& args, Io msg, Io io);
   bool is_menu_link(const std::string& path) const;
   std::string prompt() const;
   void say(Io io, std::string_view text) const;
+  std::string_view eol(Io io) const;
+  CommandIo command_io(Io msg, Io io) const;
+
+  // The batch language (batch_flow.cpp).
+  void echo_command(std::string_view rest, Io io);
+  void goto_label(std::string_view arg, Io msg);
+  void if_command(std::string_view args, Io msg, Io io, bool may_chain);
+  void for_command(std::string_view args, Io msg, Io io);
+  void pause(Io io);
+  // A secondary interpreter (batch_prompt.cpp).
+  void secondary(std::string_view args, Io msg, Io io);
 
   BatchOptions opt_;
   bool echo_ = true;
   bool exit_ = false;
+  bool jumped_ = false;  // a GOTO moved the batch file on
+  bool in_for_ = false;
   int errorlevel_ = 0;
   int depth_ = 0;
   Frame* frame_ = nullptr;  // the batch file being run, if any

@@ -21,10 +21,6 @@ std::string upper(std::string_view s) {
   return out;
 }
 
-bool is_name_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
-}
-
 // Reads a redirection target starting at i (blanks skipped): a word that ends
 // at a blank or an operator, with quoted parts kept together and unquoted.
 std::string read_target(std::string_view line, size_t& i) {
@@ -46,6 +42,10 @@ std::string read_target(std::string_view line, size_t& i) {
 
 }  // namespace
 
+bool is_separator(char c) {
+  return is_blank(c) || c == ',' || c == ';' || c == '=';
+}
+
 std::string batch_word(std::string_view word) {
   std::string out;
   for (char c : quote_arg(word)) {
@@ -59,6 +59,23 @@ std::string trim(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
   return std::string(s);
+}
+
+std::string separate_name(std::string_view text) {
+  std::string out(text);
+  size_t i = out.find_first_not_of(" \t");
+  if (i == std::string::npos || out[i] == '"') return out;
+  for (; i < out.size() && !is_blank(out[i]); ++i) {
+    if (is_separator(out[i])) {
+      out[i] = ' ';
+      break;
+    }
+  }
+  return out;
+}
+
+bool is_drive_line(std::string_view text) {
+  return text.size() == 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]));
 }
 
 std::string expand_percent(std::string_view line, const std::vector<std::string>& words) {
@@ -77,9 +94,10 @@ std::string expand_percent(std::string_view line, const std::vector<std::string>
       if (n < words.size()) out += words[n];
       i += 2;
     } else {
-      size_t end = i + 1;
-      while (end < line.size() && is_name_char(line[end])) ++end;
-      if (end == i + 1 || end >= line.size() || line[end] != '%') {
+      // %NAME%: any characters up to the next percent sign, as DOS takes
+      // them; without one the percent sign stays as it is.
+      size_t end = line.find('%', i + 1);
+      if (end == std::string_view::npos) {
         out += line[i++];
         continue;
       }
@@ -133,7 +151,7 @@ std::vector<std::string> raw_words(std::string_view text) {
   bool quoted = false, any = false;
   for (char c : text) {
     if (c == '"') quoted = !quoted;
-    if (!quoted && is_blank(c)) {
+    if (!quoted && is_separator(c)) {
       if (any) out.push_back(std::move(word));
       word.clear();
       any = false;
@@ -150,7 +168,8 @@ CommandWord command_word(std::string_view text) {
   size_t start = 0;
   while (start < text.size() && is_blank(text[start])) ++start;
   size_t end = start;
-  while (end < text.size() && !is_blank(text[end]) && text[end] != '"' && !is_operator(text[end]))
+  while (end < text.size() && !is_separator(text[end]) && text[end] != '"' &&
+         !is_operator(text[end]))
     ++end;
   std::string word = upper(text.substr(start, end - start));
   // ECHO. and CD\ or CD.. need no blank after the command.
@@ -158,7 +177,8 @@ CommandWord command_word(std::string_view text) {
     const char* name;
     const char* stops;
   };
-  for (Prefix p : {Prefix{"ECHO", "./"}, Prefix{"CHDIR", "\\./"}, Prefix{"CD", "\\./"}}) {
+  for (Prefix p : {Prefix{"ECHO", "./:[]+"}, Prefix{"CHDIR", "\\./"}, Prefix{"CD", "\\./"},
+                   Prefix{"DIR", "/"}, Prefix{"MD", "\\"}, Prefix{"RD", "\\"}}) {
     std::string_view name = p.name;
     if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 &&
         std::string_view(p.stops).find(word[name.size()]) != std::string_view::npos)

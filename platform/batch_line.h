@@ -10,8 +10,9 @@
 namespace bx::dos {
 
 // Replaces %0 to %9 with the batch file's words (missing ones with nothing),
-// %% with one percent sign and %NAME% with the environment variable (nothing
-// when unset). A percent sign that starts none of these stays as it is.
+// %% with one percent sign and %NAME% (any characters up to the next
+// percent sign) with the environment variable (nothing when unset). A
+// percent sign with no other after it stays as it is.
 std::string expand_percent(std::string_view line, const std::vector<std::string>& words);
 
 // One command of a line: its text without the redirections, and the DOS
@@ -28,13 +29,15 @@ struct Segment {
 // target).
 std::optional<std::vector<Segment>> parse_pipeline(std::string_view line);
 
-// Words split on blanks and tabs with quoted parts kept as written, quotes
-// included: the form in which a batch file gets its %1 to %9.
+// Words split at blanks, tabs, ",", ";" and "=" with quoted parts kept as
+// written, quotes included: the form in which a batch file gets its %1 to
+// %9.
 std::vector<std::string> raw_words(std::string_view text);
 
 // The leading word of a command and the rest of the text after it, as the
-// internal commands see them: the word stops at a blank, a tab or a quote,
-// and for ECHO, CD and CHDIR also at "." and "\" (ECHO. and CD\ work).
+// internal commands see them: the word stops at a separator (blank, tab,
+// ",", ";", "="), a quote or an operator, and for ECHO, CD, CHDIR, DIR, MD
+// and RD also at the characters DOS lets follow them (ECHO. CD\ DIR/W).
 struct CommandWord {
   std::string word;  // in upper case
   std::string rest;  // the text after the word, untouched
@@ -46,5 +49,14 @@ CommandWord command_word(std::string_view text);
 std::string batch_word(std::string_view word);
 
 std::string trim(std::string_view s);
+// Whether a character separates the words of a DOS command line: a blank,
+// a tab, ",", ";" or "=".
+bool is_separator(char c);
+// The command with its name cut off at a separator as DOS cuts it
+// ("SHOW=1,2" runs SHOW with "1,2"): the separator becomes a blank. A name
+// in quotes stays as it is.
+std::string separate_name(std::string_view text);
+// A line that only changes the drive ("D:").
+bool is_drive_line(std::string_view text);
 
 }  // namespace bx::dos

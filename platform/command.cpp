@@ -138,7 +138,7 @@ std::vector<std::string> split_args(std::string_view line) {
 }
 
 std::string quote_arg(std::string_view word) {
-  bool needs = word.empty() || word.find_first_of(" \t\"|<>") != std::string_view::npos;
+  bool needs = word.empty() || word.find_first_of(" \t\"|<>,;=") != std::string_view::npos;
   std::string out;
   if (needs) out += '"';
   for (char c : word) {

@@ -19,8 +19,9 @@ namespace bx::dos {
 // quoted part "" stands for one quote character. "" alone is an empty word.
 std::vector<std::string> split_args(std::string_view line);
 // A word as a command line must hold it so that split_args gives it back
-// whole: quoted when it is empty or has a blank, tab, quote, "|", "<" or ">"
-// (a quote inside becomes ""). For a line of a batch file see batch_word.
+// whole: quoted when it is empty or has a blank, tab, quote, "|", "<", ">"
+// or one of the separators ",", ";", "=" of batch arguments (a quote inside
+// becomes ""). For a line of a batch file see batch_word.
 std::string quote_arg(std::string_view word);
 // The argument as a host program gets it: a DOS path with a drive ("X:\..."
 // or "X:") becomes its host path; anything else, and a path on a drive that

@@ -13,6 +13,7 @@
 #include "desk/blanker.h"
 #include "files/shell.h"
 #include "platform/batch_line.h"
+#include "platform/command.h"
 #include "run/entryform.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"
@@ -43,11 +44,21 @@ std::optional<std::string> ask_command_line(const std::string& exec, const std::
   return ask(exec, "Enter command line:", PADR(text, width));
 }
 
-// A name the file picker chose (or the user typed) as one word of a batch
-// line; a name the user already quoted stays as typed.
+bool already_quoted(const std::string& name) {
+  return name.empty() || (name.size() >= 2 && name.front() == '"' && name.back() == '"');
+}
+
+// A name the file picker chose (or the user typed) as one word of the
+// command line the user sees and edits; a name the user already quoted
+// stays as typed.
+std::string shown_word(const std::string& name) {
+  return already_quoted(name) ? name : dos::quote_arg(name);
+}
+
+// The same word as a batch line must hold it ("%" doubled, so that the
+// program gets the name as picked).
 std::string file_word(const std::string& name) {
-  if (name.empty() || (name.size() >= 2 && name.front() == '"' && name.back() == '"')) return name;
-  return dos::batch_word(name);
+  return already_quoted(name) ? name : dos::batch_word(name);
 }
 
 // The command line after its prompts, or nothing when one was left with
@@ -70,11 +81,11 @@ std::optional<std::string> prompted_command_line(const std::string& exec, std::s
       G.H = 0;
       return std::nullopt;
     }
-    std::optional<std::string> typed =
-        ask_command_line(exec, STRTRAN(line, "$FILE", file_word(*file)));
+    std::string shown = shown_word(*file);
+    std::optional<std::string> typed = ask_command_line(exec, STRTRAN(line, "$FILE", shown));
     G.H = 0;
     if (!typed) return std::nullopt;
-    line = *typed;
+    line = shown.empty() ? *typed : STRTRAN(*typed, shown, file_word(*file));
   }
   return line;
 }

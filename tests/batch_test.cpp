@@ -144,10 +144,10 @@ TEST(BatchRedirection, PipesAndFilesAreCarriedOutHere) {
   });
   std::string root = b.drive.path().string();
   EXPECT_EQ(out,
-            "PIPED TEXT\nFile creation error\nFile not found\nSyntax error\n"
+            "PIPED TEXT\r\nFile creation error\nFile not found\nSyntax error\n"
             "Bad command or file name\n\"a > b | c\"\n");
   EXPECT_EQ(b.drive.read("OUT.TXT"),
-            "[" + root + "/doc/a.txt][" + root + "/New Folder/b.txt]\nmore\n");
+            "[" + root + "/doc/a.txt][" + root + "/New Folder/b.txt]\nmore\r\n");
   EXPECT_EQ(b.drive.read("SORTED.TXT"), "A\nB\n");
   EXPECT_EQ(b.drive.read("BACK.TXT"), "A\nB\n");
   EXPECT_FALSE(b.drive.exists("NUL"));
@@ -166,7 +166,7 @@ TEST(BatchRedirection, OperatorsInArgumentsStayText) {
 TEST(BatchCommand, RunsTheUsersShellAndComesBack) {
   Batch b;
   b.program("fakeshell", "echo \"shell $# $PWD\"");
-  ScopedEnv shell("SHELL", b.drive.host("fakeshell").string());
+  ScopedEnv shell("COMSPEC", b.drive.host("fakeshell").string());
   std::filesystem::create_directories(b.drive.host("WORK"));
   EXPECT_EQ(b.run({"@ECHO OFF", "CD WORK", "COMMAND", "ECHO back"}),
             "shell 0 " + b.drive.host("WORK").string() + "\nback\n");
@@ -189,7 +189,7 @@ TEST(BatchChain, MenuAndBxRunPassControlBackAndForthUntilTheStartText) {
   Batch b;
   ScopedEnv path("PATH", std::string(BX_BINARY_DIR) + ":" + std::getenv("PATH"));
   b.program("fakeshell", "echo shell >> ../BX/RUNS.LOG");
-  ScopedEnv shell("SHELL", b.drive.host("fakeshell").string());
+  ScopedEnv shell("COMSPEC", b.drive.host("fakeshell").string());
   b.batch("MENU.BAT", {"ECHO OFF", "C:", "CD \\BX", "BRAXOLIN //E0 //BC START %1 %2", "BX_RUN"});
   b.drive.write("doc/A.TXT", "");
   b.program("UTIL/edit7", "echo \"edit7 $*\" >> ../BX/RUNS.LOG");
@@ -233,6 +233,9 @@ TEST(BatchText, PercentSubstitutionAndPipeSplitting) {
   for (const char* bad : {"A |", "| B", "A || B", "A >", "A < > B"})
     EXPECT_FALSE(dos::parse_pipeline(bad)) << bad;
   EXPECT_EQ(dos::batch_word("50% \"x\""), "\"50%% \"\"x\"\"\"");
+  // A word with a separator of batch arguments stays one argument.
+  EXPECT_EQ(dos::raw_words("MENU " + dos::batch_word("R,D;X=Y") + " 3"),
+            (std::vector<std::string>{"MENU", "\"R,D;X=Y\"", "3"}));
 }
 
 }  // namespace

@@ -112,9 +112,10 @@ TEST_F(Launch, PromptBoxesAndFields) {
     EXPECT_EQ(h.attr(14, 25), color_pair_attr("N/G"));  // the field being edited
     EXPECT_EQ(G.H, 921);
   });
-  h.type("C:\\A.TXT\r").then([&] {
+  // A "%" in the name shows once; only the batch line doubles it.
+  h.type("C:\\100%.TXT\r").then([&] {
     EXPECT_EQ(h.at(13, 25, 19), "Enter command line:");
-    EXPECT_EQ(h.at(14, 25, 30), PADR("-w C:\\A.TXT", 30));
+    EXPECT_EQ(h.at(14, 25, 30), PADR("-w C:\\100%.TXT", 30));
     EXPECT_EQ(G.H, 921);
   });
   h.key(K_ESC);

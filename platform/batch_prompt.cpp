@@ -1,0 +1,145 @@
+// The DOS prompt, and COMMAND: a secondary interpreter that returns to its
+// caller on EXIT (or runs one line with /C), or the host shell that COMSPEC
+// names for users who prefer theirs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform/batch.h"
+#include "platform/command.h"
+#include "platform/line_editor.h"
+
+extern char** environ;
+
+namespace bx::dos {
+namespace {
+
+// COMMAND within COMMAND is a recursion here; a batch file that starts
+// itself through COMMAND /C without end stops with a message.
+constexpr int kMaxSecondaries = 16;
+int secondaries = 0;
+
+// A secondary COMMAND had its own copy of the environment: what it SETs
+// is gone when it returns.
+class EnvironmentCopy {
+ public:
+  EnvironmentCopy() {
+    for (char** e = environ; e && *e; ++e) saved_.emplace_back(*e);
+  }
+  ~EnvironmentCopy() {
+    clearenv();
+    for (const auto& entry : saved_) {
+      size_t eq = entry.find('=');
+      if (eq != std::string::npos && eq > 0)
+        setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
+    }
+  }
+  EnvironmentCopy(const EnvironmentCopy&) = delete;
+  EnvironmentCopy& operator=(const EnvironmentCopy&) = delete;
+
+ private:
+  std::vector<std::string> saved_;
+};
+
+std::string lower_base(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return base;
+}
+
+// The host shell COMSPEC names, when it names one (a host path to a program
+// that is not a COMMAND interpreter of ours).
+std::optional<std::string> host_shell(const std::string& self_exe) {
+  const char* spec = std::getenv("COMSPEC");
+  if (!spec || spec[0] != '/') return std::nullopt;
+  std::string base = lower_base(spec);
+  if (base == "command.com" || base == "command" || base == "bxcmd") return std::nullopt;
+  struct stat a, b;
+  if (stat(spec, &a) == 0 && stat(self_exe.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+      a.st_ino == b.st_ino)
+    return std::nullopt;
+  return std::string(spec);
+}
+
+// The text after a /C switch, if the arguments hold one.
+std::optional<std::string> slash_c_line(std::string_view args) {
+  for (size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == '/' && std::toupper(static_cast<unsigned char>(args[i + 1])) == 'C' &&
+        (i + 2 == args.size() || args[i + 2] == ' ' || args[i + 2] == '\t'))
+      return trim(args.substr(i + 2));
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> read_plain_line(int fd) {
+  std::string line;
+  char c;
+  bool got = false;
+  while (read(fd, &c, 1) == 1) {
+    got = true;
+    if (c == '\n') break;
+    line += c;
+  }
+  if (!got) return std::nullopt;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+int BatchInterpreter::interactive() {
+  Io io{opt_.console.in, opt_.console.out};
+  std::unique_ptr<LineEditor> editor;
+  if (isatty(io.in) && isatty(io.out)) editor = std::make_unique<LineEditor>(io.in, io.out);
+  while (!exit_) {
+    std::optional<std::string> line;
+    if (editor) {
+      say(io, "\n");
+      line = editor->read(prompt());
+    } else {
+      say(io, "\n" + prompt());
+      line = read_plain_line(io.in);
+    }
+    if (!line) break;
+    run_line(*line);
+    echo_ = true;  // a batch file's ECHO OFF ends with it at the prompt
+  }
+  return errorlevel_;
+}
+
+void BatchInterpreter::secondary(std::string_view args, Io msg, Io io) {
+  std::optional<std::string> line = slash_c_line(args);
+  if (!line) {
+    if (auto shell = host_shell(opt_.self_exe)) {
+      int err = 0;
+      int status = run_program(*shell, {*shell}, {io.in, io.out}, &err);
+      if (status < 0) say(msg, "Cannot run " + *shell + ": " + std::strerror(err) + "\n");
+      return;
+    }
+  }
+  if (secondaries >= kMaxSecondaries) {
+    say(msg, "Insufficient memory\n");
+    return;
+  }
+  EnvironmentCopy env;
+  BatchOptions options = opt_;
+  options.console.in = io.in;
+  options.console.out = io.out;
+  options.resident = false;
+  BatchInterpreter inner(options);
+  inner.errorlevel_ = errorlevel_;
+  ++secondaries;
+  if (line)
+    inner.run_line(*line);
+  else
+    inner.interactive();
+  --secondaries;
+  errorlevel_ = inner.errorlevel_;
+}
+
+}  // namespace bx::dos

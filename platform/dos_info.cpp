@@ -1,0 +1,86 @@
+// VER, VOL, DATE and TIME. The date and the time belong to the host system,
+// so they are shown but never set.
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/dos_commands.h"
+#include "platform/drives.h"
+
+namespace bx::dos {
+namespace {
+
+struct tm now() {
+  time_t t = time(nullptr);
+  struct tm tm;
+  localtime_r(&t, &tm);
+  return tm;
+}
+
+char drive_arg(std::string_view args) {
+  std::vector<std::string> words;
+  split_switches(args, &words);
+  if (words.empty()) return current_drive();
+  const std::string& w = words[0];
+  if (w.size() == 2 && w[1] == ':')
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+  return 0;
+}
+
+}  // namespace
+
+void volume_lines(const CommandIo& io, char drive) {
+  // A serial number that stays the same for a folder from run to run.
+  uint32_t hash = 2166136261u;
+  for (char c : drive_root(drive)) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, " Volume in drive %c has no label", drive);
+  io.line(buf);
+  std::snprintf(buf, sizeof buf, " Volume Serial Number is %04X-%04X", hash >> 16, hash & 0xFFFF);
+  io.line(buf);
+}
+
+void cmd_ver(const CommandIo& io, std::string_view) {
+  io.line();
+  io.line("BXCMD Version " BX_VERSION " (the batch language of MS-DOS 6.22)");
+  io.line();
+}
+
+void cmd_vol(const CommandIo& io, std::string_view args) {
+  char drive = drive_arg(args);
+  if (drive == 0 || !drive_mapped(drive)) {
+    io.message("Invalid drive specification");
+    return;
+  }
+  io.line();
+  volume_lines(io, drive);
+}
+
+void cmd_date(const CommandIo& io, std::string_view args) {
+  std::vector<std::string> words;
+  split_switches(args, &words);
+  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  struct tm tm = now();
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Current date is %s %02d-%02d-%04d", kDays[tm.tm_wday % 7],
+                tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+  io.line(buf);
+  if (!words.empty()) io.message("The date is the host system's and cannot be set here");
+}
+
+void cmd_time(const CommandIo& io, std::string_view args) {
+  std::vector<std::string> words;
+  split_switches(args, &words);
+  struct timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  struct tm tm = now();
+  int hour = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "Current time is %2d:%02d:%02d.%02ld%c", hour, tm.tm_min,
+                tm.tm_sec, ts.tv_nsec / 10000000, tm.tm_hour < 12 ? 'a' : 'p');
+  io.line(buf);
+  if (!words.empty()) io.message("The time is the host system's and cannot be set here");
+}
+
+}  // namespace bx::dos

@@ -1,0 +1,31 @@
+#pragma once
+// Real DOS programs on Linux: a ".COM" file, or an ".EXE" with the DOS "MZ"
+// header, that has no host execute permission runs in DOSBox, with the
+// mapped drives mounted under their own letters and the same current
+// directory. DOSBox ends when the program ends.
+#include <string>
+#include <vector>
+
+#include "platform/command.h"
+
+namespace bx::dos {
+
+// Whether a found program is a real DOS program (see above).
+bool is_dos_program(const std::string& host_path);
+
+// The DOSBox configuration that runs the program once: [autoexec] mounts
+// the drives, changes to the current drive and directory, runs the program
+// with its arguments (as the command line held them, DOS paths staying DOS
+// paths) and exits. nullopt, with the reason, when the run cannot be put
+// into a configuration (a folder or an argument DOSBox cannot be given).
+std::optional<std::string> dosbox_config(const std::string& host_path,
+                                         const std::vector<std::string>& args, std::string* why);
+
+// Runs the program in DOSBox and waits for it. Returns 0 (DOSBox gives no
+// exit status of the program), or -1 with the reason in *why: DOSBox is not
+// installed ("a DOS program (install dosbox to run it)"), or could not be
+// started.
+int run_dos_program(const std::string& host_path, const std::vector<std::string>& args,
+                    ChildFds fds, std::string* why);
+
+}  // namespace bx::dos
