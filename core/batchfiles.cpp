@@ -41,6 +41,7 @@ void ALL_QUIT() {
   SETCOLOR("W/N, W/N");
   SCROLL();
   SETPOS(0, 0);
+  leave_screen_cleared();
   DBCLOSEALL();
   __QUIT();
 }

@@ -95,6 +95,7 @@ class TtyTerminal : public Terminal {
   void suspend() override;
   void resume() override;
   void console_line(std::string_view utf8) override;
+  void clear_on_leave() override { clear_on_leave_ = true; }
 
  private:
   struct Look {
@@ -121,6 +122,8 @@ class TtyTerminal : public Terminal {
   bool term_known_ = false;
   std::string term_name_;
   std::string leave_fullscreen_;
+  std::string clear_screen_;
+  bool clear_on_leave_ = false;
   ColourDepth depth_ = ColourDepth::kMono;
   bool mouse_capable_ = false;
   bool cursor_shapes_ = false;
@@ -163,6 +166,7 @@ void TtyTerminal::probe() {
   TermInfo info = read_terminfo(term_name_, fd_);
   term_known_ = info.known;
   leave_fullscreen_ = info.leave_fullscreen;
+  clear_screen_ = info.clear_screen;
   int colours = info.colours;
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') colours = 0;
@@ -183,6 +187,9 @@ TtyTerminal::~TtyTerminal() {
       if (mouse_on_ && mouse_capable_) emit(kMouseOff);
       if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
       endwin();
+      // Only now: a terminal with an alternate screen has just shown the
+      // lines from before the start again.
+      if (clear_on_leave_) emit(clear_screen_);
     }
     tty::disarm();
     delscreen(screen_);
