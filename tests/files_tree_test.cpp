@@ -200,6 +200,18 @@ TEST_F(Browser, NewFolderNameRefusesPathCharacters) {
   EXPECT_FALSE(drive.exists("A.B"));
 }
 
+// A name that fills the entry does not end it: the Enter typed next ends
+// the entry, and the browser stays in its folder.
+TEST_F(Browser, NewFolderNameFillingTheEntryWaitsForEnter) {
+  drive.write("SUB/x", "");
+  tree_path() = "C:\\SUB\\";
+  h.key(K_ALT_N).type("projects").then([&] { EXPECT_EQ(G.H, 111); });
+  h.key(K_ENTER).then([&] { EXPECT_EQ(tree_path(), "C:\\SUB\\"); });
+  h.key(K_ESC);
+  visit();
+  EXPECT_TRUE(drive.exists("SUB/PROJECTS"));
+}
+
 TEST_F(Browser, AltEOnDriveAndDotLinesErasesNothing) {
   drive.write("SUB/x", "");
   tree_path() = "C:\\SUB\\";

@@ -253,6 +253,11 @@ TEST_F(Maint, PasswordsAreMaskedKeptOrRemoved) {
       {"cursor keys and a deleted character", {K_RIGHT, K_DEL}, nullptr},
       {"blanked", {K_CTRL_Y}, ""},
       {"typed anew, letters only", typed("new 1pw"), "NEWPW"},
+      {"typed after Right", std::vector<int>{K_RIGHT} + typed("cd"), "CD"},
+      {"typed after Home", std::vector<int>{K_HOME} + typed("cd"), "CD"},
+      {"typed after End", std::vector<int>{K_END} + typed("cd"), "CD"},
+      {"typed after Right, Left and Del", std::vector<int>{K_RIGHT, K_LEFT, K_DEL} + typed("xy"),
+       "XY"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
