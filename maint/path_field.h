@@ -18,7 +18,7 @@ inline Get& path_field(int row, int col, std::string& var, std::string_view name
   return __GET(
       row, col, var, name, "@K@!@S" + std::to_string(window), color,
       [&var] { return ALLTRIM(var).find(' ') == std::string::npos; },
-      [&var] { return EMPTY(var) ? DIRMENU() : true; });
+      [&var] { return EMPTY(var) ? DIRMENU(static_cast<int>(var.size())) : true; });
 }
 
 }  // namespace bx
