@@ -1,7 +1,11 @@
 // braxolin: the menu system.
+#include <iostream>
+
 #include "core/braxolin.h"
 #include "core/keytest.h"
+#include "maint/passreset.h"
 #include "platform/app.h"
+#include "runtime/error.h"
 
 namespace {
 
@@ -9,6 +13,7 @@ constexpr const char* kHelp =
     "Usage: menu [category [button]]\n"
     "       braxolin [START [category [button]]]\n"
     "       braxolin --keytest | --help | --version\n"
+    "       braxolin --clear-password NAME\n"
     "\n"
     "Braxolin shows push-button menus on an 80 x 25 text screen. Start it\n"
     "with menu, which runs C:\\MENU.BAT through bxcmd and so also the\n"
@@ -17,6 +22,9 @@ constexpr const char* kHelp =
     "\n"
     "  --keytest  check the terminal: every character, the code of each key\n"
     "             pressed and the cell of each mouse click (Esc twice ends it)\n"
+    "  --clear-password NAME\n"
+    "             remove a forgotten password from the entry NAME, after\n"
+    "             asking; run it in Braxolin's directory\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -36,6 +44,8 @@ int main(int argc, char** argv) {
   return bx::run_app(argc, argv, info, [](const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--keytest")
       bx::KEYTEST();
+    else if (args.size() == 2 && args[0] == "--clear-password")
+      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[1], std::cin, std::cout));
     else
       bx::BRAXOLIN(args);
   });
