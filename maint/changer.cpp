@@ -101,7 +101,7 @@ bool run_form(Entry& e, bool add, bool program) {
   DISPOUTAT(13, 15, "Description:  ", box);
   __GET(13, 30, e.long_text, "LONG", "@K@S33", field);
   DISPOUTAT(14, 15, "Password:     ", box);
-  __GET(14, 30, e.pass, "PASS", "@K@A!", field).masked().seal();
+  __GET(14, 30, e.pass, "PASS", "@K@A!", field).masked();
   if (program) {
     DISPOUTAT(15, 15, "Path/Filename:", box);
     path_field(15, 30, e.exec, "EXEC", 33, field);

@@ -45,7 +45,6 @@ class HeadlessTerminal : public Terminal {
   int suspends() const { return suspends_; }
   bool suspended() const { return suspended_; }
   const std::vector<std::string>& console() const { return console_; }
-  bool cleared_on_leave() const { return cleared_on_leave_; }
 
   void present(const CellGrid& cells, const CursorState& cursor) override;
   InputEvent wait_input(int timeout_ms) override;
@@ -57,7 +56,6 @@ class HeadlessTerminal : public Terminal {
   void suspend() override;
   void resume() override;
   void console_line(std::string_view utf8) override { console_.emplace_back(utf8); }
-  void clear_on_leave() override { cleared_on_leave_ = true; }
 
  private:
   struct Item {
@@ -79,7 +77,6 @@ class HeadlessTerminal : public Terminal {
   int frames_ = 0;
   int suspends_ = 0;
   bool suspended_ = false;
-  bool cleared_on_leave_ = false;
   std::vector<std::string> console_;
 };
 

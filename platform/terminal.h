@@ -52,10 +52,6 @@ class Terminal {
   // back afterwards (the next present() repaints everything).
   virtual void suspend() = 0;
   virtual void resume() = 0;
-  // The run ends on a cleared screen: once the terminal is given back it
-  // shows nothing from before, with the cursor at the top left, so that
-  // what runs next starts on a clean screen.
-  virtual void clear_on_leave() = 0;
   // Console line output while no frame has been shown (messages of a run
   // that never takes over the screen).
   virtual void console_line(std::string_view utf8) = 0;

@@ -95,7 +95,6 @@ class TtyTerminal : public Terminal {
   void suspend() override;
   void resume() override;
   void console_line(std::string_view utf8) override;
-  void clear_on_leave() override { clear_on_leave_ = true; }
 
  private:
   struct Look {
@@ -114,6 +113,10 @@ class TtyTerminal : public Terminal {
   const Look& look(uint8_t attr);
   short pair_for(int fg, int bg);
   void emit(std::string_view s) { write_all(fd_, s); }
+  bool ended_empty() const {
+    return cursor_.row == 0 && cursor_.col == 0 &&
+           std::all_of(frame_.begin(), frame_.end(), [](const Cell& c) { return c.ch == ' '; });
+  }
   std::optional<InputEvent> next_buffered_event();
   void read_input();
 
@@ -123,7 +126,6 @@ class TtyTerminal : public Terminal {
   std::string term_name_;
   std::string leave_fullscreen_;
   std::string clear_screen_;
-  bool clear_on_leave_ = false;
   ColourDepth depth_ = ColourDepth::kMono;
   bool mouse_capable_ = false;
   bool cursor_shapes_ = false;
@@ -187,9 +189,11 @@ TtyTerminal::~TtyTerminal() {
       if (mouse_on_ && mouse_capable_) emit(kMouseOff);
       if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
       endwin();
-      // Only now: a terminal with an alternate screen has just shown the
-      // lines from before the start again.
-      if (clear_on_leave_) emit(clear_screen_);
+      // A run that ends on an empty screen leaves the terminal empty, with
+      // the cursor at the top left; only now, since a terminal with an
+      // alternate screen has just shown the lines from before the start
+      // again.
+      if (ended_empty()) emit(clear_screen_);
     }
     tty::disarm();
     delscreen(screen_);

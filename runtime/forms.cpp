@@ -119,7 +119,9 @@ Exit apply_key(int key, FieldEdit& f) {
 // the last character ends it rather than reaching the screen behind.
 Exit read_field(const Get& g, bool last, bool& updated) {
   FieldEdit f(Picture::parse(g.picture), *g.var);
-  f.focus(g.sealed);
+  // A masked field's text cannot be seen, so it is not edited in part: its
+  // first typed character replaces it, wherever the cursor was moved.
+  f.focus(g.mask != 0);
   const std::string original = *g.var;
   auto save = [&] {
     if (!f.changed()) return;

@@ -183,13 +183,6 @@ void flush_screen() {
   rs.started = true;
 }
 
-void leave_screen_cleared() {
-  auto& rs = rt_state();
-  if (!rs.term) return;
-  if (rs.started) rs.term->present(rs.cells, rs.cursor);
-  rs.term->clear_on_leave();
-}
-
 void DISPBEGIN() {
   ++rt_state().disp_depth;
 }

@@ -66,10 +66,6 @@ void set_cell(int row, int col, Cell c);
 
 // Shows the cells now unless a display update is held back.
 void flush_screen();
-// The run is about to end on the screen as it stands (cleared): it is shown
-// at once, held back or not, and the terminal is left cleared when it is
-// given back.
-void leave_screen_cleared();
 // Whole screen as text (UTF-8, one line per row) and the attributes, for
 // tests and diagnostics.
 std::string screen_text();

@@ -123,7 +123,9 @@ TEST_F(Help, WindowAndScrollRangeOfLongAndShortSections) {
     });
     h.key(K_DOWN);
     h.then([this, c] {
-      if (c.after_down) EXPECT_EQ(h.at(7, 4, 7), c.after_down);
+      if (c.after_down) {
+        EXPECT_EQ(h.at(7, 4, 7), c.after_down);
+      }
     });
     h.key(K_ESC);
     run(c.context);

@@ -193,10 +193,9 @@ TEST_F(MainScreen, QuitQuestion) {
   EXPECT_TRUE(h.term().script_empty());
   EXPECT_EQ(h.row(0), std::string(80, ' '));
   EXPECT_EQ(h.attr(12, 40), color_pair_attr("W/N"));
-  // The cleared screen reaches the terminal, which is left cleared.
+  // The cleared screen reaches the terminal.
   for (const Cell& c : h.term().frame()) ASSERT_EQ(c, (Cell{' ', color_pair_attr("W/N")}));
   EXPECT_EQ(h.term().cursor().row + h.term().cursor().col, 0);
-  EXPECT_TRUE(h.term().cleared_on_leave());
   EXPECT_EQ(drive.read("BX_RUN.BAT"), "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n");
   EXPECT_FALSE(h.term().mouse_enabled());
 }

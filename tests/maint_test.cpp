@@ -170,7 +170,8 @@ TEST_F(Maint, NewCategoryThenItsFirstProgram) {
   expect_help(912);
   send(typed("Chess") + std::vector<int>{K_ENTER} + typed("Play chess") +
        std::vector<int>{K_ENTER, K_ENTER, K_ESC} + typed("c:\\games\\chess.exe") +
-       std::vector<int>{K_ENTER} + typed("/level 3") + std::vector<int>{K_ENTER} + typed("y"));
+       std::vector<int>{K_ENTER} + typed("/level 3") + std::vector<int>{K_ENTER} + typed("y") +
+       std::vector<int>{K_ENTER});
   h.run([cat] { MAINT(static_cast<int>(cat), false); });
   EXPECT_TRUE(h.term().script_empty());
   EXPECT_EQ(G.H, 0);
