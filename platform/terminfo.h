@@ -12,7 +12,7 @@ struct TermInfo {
   // Leaving full-screen mode: attributes off, normal cursor, main screen.
   std::string leave_fullscreen;
   // Clearing the screen, cursor to the top left.
-  std::string clear_screen;
+  std::string erase_all;
 };
 
 TermInfo read_terminfo(const std::string& term, int fd);

@@ -168,7 +168,7 @@ void TtyTerminal::probe() {
   TermInfo info = read_terminfo(term_name_, fd_);
   term_known_ = info.known;
   leave_fullscreen_ = info.leave_fullscreen;
-  clear_screen_ = info.clear_screen;
+  clear_screen_ = info.erase_all;
   int colours = info.colours;
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') colours = 0;
