@@ -1,8 +1,12 @@
 // braxolin: the menu system.
+#include <iostream>
+
 #include "core/batchfiles.h"
+#include "maint/passreset.h"
 #include "run/braxolin.h"
 #include "run/keytest.h"
 #include "runtime/app.h"
+#include "runtime/error.h"
 
 namespace {
 
@@ -10,6 +14,7 @@ constexpr const char* kHelp =
     "Usage: menu [category [button]]\n"
     "       braxolin [START [category [button]]]\n"
     "       braxolin --keytest | -h | --help | --version\n"
+    "       braxolin --clear-password NAME\n"
     "\n"
     "Braxolin shows push-button menus on an 80 x 25 text screen. Start it\n"
     "with menu, which runs C:\\MENU.BAT through bxcmd and so also the\n"
@@ -18,6 +23,9 @@ constexpr const char* kHelp =
     "\n"
     "  --keytest  check the terminal: every character, the code of each key\n"
     "             pressed and the cell of each mouse click (Esc twice ends it)\n"
+    "  --clear-password NAME\n"
+    "             remove a forgotten password from the entry NAME, after\n"
+    "             asking; run it in Braxolin's directory\n"
     "  -h, --help show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -33,12 +41,17 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  bx::AppInfo info{"braxolin", kHelp, "braxolin " BX_VERSION, {{"--keytest"}}};
+  bx::AppInfo info{
+      "braxolin", kHelp, "braxolin " BX_VERSION, {{"--keytest"}, {"--clear-password", true}}};
   // The reason stays on the screen: the next batch file pauses over it.
   info.on_failure = [] { bx::WRITE_BX_RUN_FAILED(); };
   return bx::run_app(argc, argv, info, [](const std::vector<std::string>& args) {
     if (args.size() == 1 && args[0] == "--keytest")
       bx::KEYTEST();
+    else if (args.size() == 2 && args[0] == "--clear-password")
+      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[1], std::cin, std::cout));
+    else if (args.size() == 1 && args[0].starts_with("--clear-password="))
+      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[0].substr(17), std::cin, std::cout));
     else
       bx::BRAXOLIN(args);
   });

@@ -59,8 +59,14 @@ void print_labels() {
     BOXER("Error creating label def. file!");
     return;
   }
-  LABEL_FORM(kLabelFile, [] { return INKEY() != K_ESC; });
-  FERASE(kLabelFile);
+  {
+    // The definition exists only during one printing, also when a printer
+    // error ends the run from inside it.
+    struct EraseAfterPrinting {
+      ~EraseAfterPrinting() { FERASE(kLabelFile); }
+    } erase;
+    LABEL_FORM(kLabelFile, [] { return INKEY() != K_ESC; });
+  }
   DBGOTOP();
 }
 

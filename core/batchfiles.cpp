@@ -110,6 +110,10 @@ void ALL_QUIT() {
   SETCOLOR("W/N, W/N");
   SCROLL();
   SETPOS(0, 0);
+  // The cleared screen is the run's last frame; the terminal is given back
+  // showing it (empty, cursor at the top left).
+  while (DISPCOUNT() > 0) DISPEND();
+  flush_screen();
   DBCLOSEALL();
   __QUIT();
 }

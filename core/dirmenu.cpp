@@ -19,7 +19,7 @@ constexpr int kTop = 9, kLeft = 20, kBottom = 20, kRight = 59;
 
 }  // namespace
 
-bool DIRMENU() {
+bool DIRMENU(int room) {
   Proc p("DIRMENU");
   SavedScreen saved = SAVESCREEN();
   int old_cursor = SETCURSOR(SC_NONE);
@@ -42,8 +42,11 @@ bool DIRMENU() {
       path = drive_path(static_cast<char>('A' + n - 1));
     } else if (is_folder_line(list, n)) {
       path = folder_path(path, entry_of(list, n).name);
+    } else if (std::string file = path + entry_of(list, n).name;
+               static_cast<int>(file.size()) > room) {
+      BOXER("The path of this file is too long for the field!");
     } else {
-      picked = path + entry_of(list, n).name;
+      picked = file;
       break;
     }
   }

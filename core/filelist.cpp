@@ -61,10 +61,6 @@ bool dos_nameable(const std::string& name) {
 }
 
 // A size in its 9 columns; from a thousand million bytes on, in kilobytes.
-std::string size_text(int64_t size) {
-  if (size <= 999'999'999) return STR(size, kSizeWidth);
-  return STR((size + 1023) / 1024, kSizeWidth - 1) + "K";
-}
 
 std::string folder_line(const DirEntry& e) {
   return PADR(shown_name(e.name, kNameWidth), kNameWidth) + " " + PADR("< DIRECTORY >", 27);
@@ -73,7 +69,7 @@ std::string folder_line(const DirEntry& e) {
 std::string file_line(const DirEntry& e, bool attributes) {
   std::string line = PADR(shown_name(e.name, kNameWidth), kNameWidth);
   line += ' ';
-  line += size_text(e.size);
+  line += size_text(e.size, kSizeWidth);
   line += ' ';
   line += e.date;
   line += ' ';
@@ -171,6 +167,16 @@ std::string folder_path(std::string_view path, std::string_view name) {
     return std::string(path.substr(0, cut + 1));
   }
   return std::string(path) + std::string(name) + "\\";
+}
+
+std::string size_text(int64_t bytes, int width) {
+  std::string s = std::to_string(bytes);
+  int64_t n = bytes;
+  for (const char* unit = "KMGTPE"; static_cast<int>(s.size()) > width && *unit != '\0'; ++unit) {
+    n = n / 1024 + (n % 1024 != 0);
+    s = std::to_string(n) + *unit;
+  }
+  return PADL(s, width);
 }
 
 std::string shown_name(std::string_view name, int width) {

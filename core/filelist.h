@@ -54,6 +54,9 @@ std::string drive_path(char drive);
 // any other name the subfolder.
 std::string folder_path(std::string_view path, std::string_view name);
 
+// A size right-aligned in `width` columns: in bytes, or when they do not
+// fit in K, M, G ... (units of 1024, rounded up).
+std::string size_text(int64_t bytes, int width);
 // A host name as the screen shows it in `width` columns: CP437, and when
 // it is longer, cut with "~" in the last column.
 std::string shown_name(std::string_view name, int width);

@@ -85,7 +85,8 @@ void message(const std::vector<std::string>& lines, int help) {
 
 void erase_file(const std::string& file) {
   if (!have_file(file)) return;
-  message({"Are you sure you wish to delete", "file " + shown_name(name_of(file), 40) + "? Y/N"},
+  // The box is as wide as its first line: a longer name is cut to fit.
+  message({"Are you sure you wish to delete", "file " + shown_name(name_of(file), 21) + "? Y/N"},
           105);
   if (answered_yes()) FERASE(file);
 }

@@ -57,9 +57,9 @@ void draw_totals(const FileList& list, const std::string& path) {
   std::string color = G.VD ? G.POPBOXFORE + "/" + G.BACKGROUND : "W/N";
   DISPOUTAT(
       22, 10,
-      PADR(count_text(list.files, 6) + " Files " + count_text(list.bytes, 10) + " Bytes used", 44),
+      PADR(count_text(list.files, 6) + " Files " + size_text(list.bytes, 10) + " Bytes used", 44),
       color);
-  DISPOUTAT(23, 10, PADR(count_text(free, 10) + " Bytes available disk space", 44), color);
+  DISPOUTAT(23, 10, PADR(size_text(free, 10) + " Bytes available disk space", 44), color);
 }
 
 void hot_spots(const FileList& list) {

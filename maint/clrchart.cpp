@@ -31,8 +31,17 @@ std::string pair(const Working& w, const char* fore, const char* back) {
   return value(w, fore) + "/" + value(w, back);
 }
 
+// The chart's own frame and instructions: the file options' foreground on
+// the background, unless the two are the same colour (both black with the
+// monochrome defaults), which would hide them.
+std::string chart_text_colour() {
+  std::string fore = G.BRFORELO;
+  if (fore == G.BACKGROUND) fore = G.BACKGROUND == "W" ? "N" : "W";
+  return fore + "/" + G.BACKGROUND;
+}
+
 void draw_frame() {
-  const std::string text = G.BRFORELO + "/" + G.BACKGROUND;
+  const std::string text = chart_text_colour();
   SCROLL(4, 0, 24, 79);
   DISPBOX(6, 40, 18, 79, POP_FRAME, text);
   DISPOUTAT(6, 41, CHR(181) + " Sample display " + CHR(198), text);

@@ -28,6 +28,9 @@ constexpr int kLeft = 4;
 constexpr int kRight = 75;
 constexpr int kLineLength = kRight - kLeft + 1;
 constexpr int kScrollLines = kBottom - kTop;  // lines below the window's first
+// The scroll range counts the help text's own lines, which are written for
+// lines of up to 79 characters, whatever the window wraps.
+constexpr int kCountLength = 79;
 
 std::string help_file_text() {
   std::string text = MEMOREAD(HELP_FILE);
@@ -48,7 +51,7 @@ void show_section(const std::string& text) {
   draw_window();
   // The range of the scroll bar: the viewer starts with its cursor on the
   // window's last line, so the lines below the window are what scrolls.
-  int lines = MLCOUNT(text, kLineLength);
+  int lines = MLCOUNT(text, kCountLength);
   G.TOTAL_LINE = lines > kScrollLines ? lines - kScrollLines : lines;
   G.SCR_BAR = SCROLLBARN(6, 76, 21, 0, 1);
   SCROLLBARD(G.SCR_BAR);

@@ -22,6 +22,7 @@ TermInfo read_terminfo(const std::string& term, int fd) {
   info.colours = tigetnum("colors");
   info.mouse_key = !string_cap("kmous").empty();
   info.leave_fullscreen = string_cap("sgr0") + string_cap("cnorm") + string_cap("rmcup");
+  info.erase_all = string_cap("clear");
   del_curterm(cur_term);
   return info;
 }

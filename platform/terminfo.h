@@ -11,6 +11,8 @@ struct TermInfo {
   bool mouse_key = false;  // has a key sequence for mouse reports
   // Leaving full-screen mode: attributes off, normal cursor, main screen.
   std::string leave_fullscreen;
+  // Clearing the screen, cursor to the top left.
+  std::string erase_all;
 };
 
 TermInfo read_terminfo(const std::string& term, int fd);

@@ -114,6 +114,10 @@ class TtyTerminal : public Terminal {
   const Look& look(uint8_t attr);
   short pair_for(int fg, int bg);
   void emit(std::string_view s) { write_all(fd_, s); }
+  bool ended_empty() const {
+    return cursor_.row == 0 && cursor_.col == 0 &&
+           std::all_of(frame_.begin(), frame_.end(), [](const Cell& c) { return c.ch == ' '; });
+  }
   std::optional<InputEvent> next_buffered_event();
   void read_input();
 
@@ -122,6 +126,7 @@ class TtyTerminal : public Terminal {
   bool term_known_ = false;
   std::string term_name_;
   std::string leave_fullscreen_;
+  std::string clear_screen_;
   ColourDepth depth_ = ColourDepth::kMono;
   bool mouse_capable_ = false;
   bool cursor_shapes_ = false;
@@ -164,6 +169,7 @@ void TtyTerminal::probe() {
   TermInfo info = read_terminfo(term_name_, fd_);
   term_known_ = info.known;
   leave_fullscreen_ = info.leave_fullscreen;
+  clear_screen_ = info.erase_all;
   int colours = info.colours;
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') colours = 0;
@@ -188,6 +194,11 @@ TtyTerminal::~TtyTerminal() {
       if (mouse_on_ && mouse_capable_) emit(kMouseOff);
       if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
       endwin();
+      // A run that ends on an empty screen leaves the terminal empty, with
+      // the cursor at the top left; only now, since a terminal with an
+      // alternate screen has just shown the lines from before the start
+      // again.
+      if (ended_empty()) emit(clear_screen_);
     }
     tty::disarm();
     delscreen(screen_);

@@ -76,7 +76,7 @@ std::optional<std::string> prompted_command_line(const std::string& exec, std::s
     // The file picker opens each time the cursor enters the field and
     // types the chosen path into it.
     std::optional<std::string> file =
-        ask(exec, "Enter file name:", SPACE(kLineWidth), [] { return DIRMENU(); });
+        ask(exec, "Enter file name:", SPACE(kLineWidth), [] { return DIRMENU(kLineWidth); });
     if (!file) {
       G.H = 0;
       return std::nullopt;

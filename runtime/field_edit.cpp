@@ -49,14 +49,15 @@ void FieldEdit::keep_visible() {
 }
 
 void FieldEdit::moved() {
-  clear_pending_ = false;
+  if (!sealed_) clear_pending_ = false;
   keep_visible();
 }
 
-void FieldEdit::focus() {
+void FieldEdit::focus(bool sealed) {
   pos_ = first_edit();
   offset_ = 0;
-  clear_pending_ = pic_.clear_first;
+  sealed_ = sealed;
+  clear_pending_ = pic_.clear_first || sealed;
   changed_ = false;
 }
 

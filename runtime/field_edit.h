@@ -23,8 +23,9 @@ class FieldEdit {
   bool changed() const { return changed_; }
 
   // The cursor enters the field: first editable position, and a "@K" field
-  // clears on its first typed key.
-  void focus();
+  // clears on its first typed key. A sealed field clears on its first typed
+  // key even after cursor moves.
+  void focus(bool sealed = false);
   // Takes a new value (after an action outside the field changed the
   // variable), keeping the cursor where it can stay.
   void reload(std::string_view value);
@@ -60,6 +61,7 @@ class FieldEdit {
   int pos_ = 0;
   int offset_ = 0;
   bool clear_pending_ = false;
+  bool sealed_ = false;
   bool changed_ = false;
 };
 

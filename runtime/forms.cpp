@@ -42,7 +42,7 @@ void show_value(const Get& g) {
   show(g, f, false);
 }
 
-enum class Exit { kNone, kUp, kDown, kEnter, kWrite, kEscape, kTop, kSkip };
+enum class Exit { kNone, kUp, kDown, kEnter, kWrite, kEscape, kTop, kSkip, kFull };
 
 void toggle_insert() {
   auto& sets = rt_state().sets;
@@ -107,16 +107,21 @@ Exit apply_key(int key, FieldEdit& f) {
     default:
       if (key >= 32 && key <= 255) {
         bool full = f.type(static_cast<char>(key), sets.insert);
-        if (full && !sets.confirm) return Exit::kEnter;
+        if (full && !sets.confirm) return Exit::kFull;
       }
       break;
   }
   return Exit::kNone;
 }
 
-Exit read_field(const Get& g, bool& updated) {
+// A field filled to its end moves on to the next one; the last field keeps
+// the cursor, so that a form never ends by itself and the Enter typed after
+// the last character ends it rather than reaching the screen behind.
+Exit read_field(const Get& g, bool last, bool& updated) {
   FieldEdit f(Picture::parse(g.picture), *g.var);
-  f.focus();
+  // A masked field's text cannot be seen, so it is not edited in part: its
+  // first typed character replaces it, wherever the cursor was moved.
+  f.focus(g.mask != 0);
   const std::string original = *g.var;
   auto save = [&] {
     if (!f.changed()) return;
@@ -138,6 +143,7 @@ Exit read_field(const Get& g, bool& updated) {
         continue;
       }
       exit = apply_key(key, f);
+      if (exit == Exit::kFull) exit = last ? Exit::kNone : Exit::kDown;
     }
     if (exit == Exit::kEscape) {
       *g.var = original;
@@ -211,7 +217,7 @@ ReadResult READMODAL(const GetList& list) {
       exit = direction;
     } else {
       skipped = 0;
-      exit = read_field(g, updated);
+      exit = read_field(g, pos == n - 1, updated);
       last_read = pos;
       direction = exit;
     }

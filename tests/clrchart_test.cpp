@@ -7,6 +7,7 @@
 
 #include "core/shared.h"
 #include "maint/clrchart.h"
+#include "maint/colour_settings.h"
 #include "native/mouse.h"
 #include "platform/program_files.h"
 #include "runtime/color.h"
@@ -109,6 +110,19 @@ TEST_F(ClrChart, OnlyTheSampleShowsTheWorkingColours) {
   h.key(K_ESC);
   run();
   EXPECT_EQ(G.BRFORELO, "R+");
+}
+
+TEST_F(ClrChart, FrameAndInstructionsReadableWithTheMonochromeDefaults) {
+  G.VD = false;
+  for (const ColourSetting& s : COLOUR_SETTINGS) G.*s.member = colour_default(s, false);
+  h.then([this] {
+    const uint8_t text = color_pair_attr("W/N");
+    for (auto [row, col] : {std::pair{6, 40}, {6, 45}, {18, 79}, {23, 20}, {24, 16}})
+      EXPECT_EQ(h.attr(row, col), text) << row << "," << col;
+    EXPECT_EQ(h.at(24, 16, 27), "Alt-I for internal defaults");
+  });
+  h.key(K_ESC);
+  run();
 }
 
 TEST_F(ClrChart, ArrowPadOnlyWithAMouse) {

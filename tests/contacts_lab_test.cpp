@@ -4,6 +4,7 @@
 
 #include "contacts/lab.h"
 #include "core/shared.h"
+#include "desk/errorsys.h"
 #include "runtime/keyboard.h"
 #include "runtime/strings.h"
 #include "tests/card_fixture.h"
@@ -194,6 +195,20 @@ TEST_F(LabelManager, NothingIsPrintedWithoutAPrinterOrAType) {
   h.then([&] { EXPECT_EQ(shown_name(), "Amy"); }).key('Q').run(LAB);
   EXPECT_EQ(picker, "Select label type:");
   EXPECT_FALSE(drive.exists("PRN.OUT"));
+}
+
+// A printer that fails ends the run through the error handler; the label
+// definition, which exists only while labels print, goes with it.
+TEST_F(LabelManager, APrinterFailureLeavesNoDefinitionBehind) {
+  fill(LAB, "LABELS.DBF", {label("Amy", "", "", "", "1", "")});
+  ERRORSYS();
+  test::EnvVar failing("BRAXOLIN_PRN", "|/bin/false");
+  std::string alert;
+  h.keys({'L', K_ENTER}).then([&] { alert = h.text(); });
+  h.key(K_ENTER);
+  EXPECT_EQ(h.run(LAB).how, test::Harness::End::kExit);
+  EXPECT_NE(alert.find("An error has occured!"), std::string::npos) << alert;
+  EXPECT_FALSE(drive.exists("LABEL.LBL"));
 }
 
 // A disk too full for the definition file: the user is told, nothing is

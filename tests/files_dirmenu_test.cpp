@@ -79,5 +79,31 @@ TEST_F(Picker, HostNameArrivesWhole) {
   EXPECT_EQ(fill_path_field(), "C:\\" + name);
 }
 
+// A path longer than the field would be cut, its rest typed into the next
+// field: the picker refuses it and stays open.
+TEST_F(Picker, PathLongerThanTheFieldIsRefused) {
+  const std::string folder(30, 'f');
+  drive.write(folder + "/" + folder + "/" + folder + "/" + folder + "/target_file_name.txt", "");
+  std::string path = SPACE(128), command = PADR("-x", 128);
+  h.key(K_ENTER);  // the only folder of the root; below it the last line
+  for (int level = 2; level <= 4; ++level) h.keys({K_END, K_ENTER});
+  h.keys({K_END, K_ENTER}).then([&] {
+    EXPECT_NE(h.row(12).find("The path of this file is too long for the field!"), std::string::npos)
+        << h.row(12);
+  });
+  h.key(' ').then([&] { EXPECT_EQ(TRIM(h.at(7, 20, 40)).substr(0, 6), "...fff"); });
+  h.keys({K_ESC, K_PGDN});
+  h.run([&] {
+    GETLIST.clear();
+    __GET(14, 25, path, "PATH", "@S30", {}, {}, [&] { return EMPTY(path) ? DIRMENU() : true; });
+    __GET(15, 25, command, "CMD", "@S30");
+    READMODAL(GETLIST);
+    GETLIST.clear();
+  });
+  EXPECT_TRUE(h.term().script_empty());
+  EXPECT_EQ(TRIM(path), "");
+  EXPECT_EQ(TRIM(command), "-x");
+}
+
 }  // namespace
 }  // namespace bx

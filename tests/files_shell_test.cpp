@@ -116,30 +116,35 @@ TEST_F(FileHandler, DosCommandRunsInTheFolderOfTheLastFile) {
 TEST(FileHandlerErase, AltEGoesToEraseFileWhichAsksFirst) {
   struct Case {
     const char* dclick;
+    std::string name;
     std::initializer_list<int> keys;  // after Alt-E on the file
     bool erased;
+    const char* question;  // its second line, which stays inside the box
   } cases[] = {
-      {"N", {'y'}, true},
-      {"Y", {K_ENTER, 'Y'}, true},
-      {"N", {'n'}, false},
+      {"N", "OLD.TXT", {'y'}, true, "file OLD.TXT? Y/N"},
+      {"Y", "OLD.TXT", {K_ENTER, 'Y'}, true, "file OLD.TXT? Y/N"},
+      {"N", "OLD.TXT", {'n'}, false, "file OLD.TXT? Y/N"},
+      {"N", "a_rather_long_report_name.txt", {'y'}, true, "file a_rather_long_report~? Y/N"},
   };
   for (const Case& c : cases) {
     test::FilesFixture f;
     G.DCLICK = c.dclick;
-    f.drive.write("OLD.TXT", "");
+    f.drive.write(c.name, "");
     f.h.key(K_ALT_E);
     for (int k : c.keys) {
       if (k == 'y' || k == 'Y' || k == 'n')
         f.h.then([&] {
-          EXPECT_NE(f.h.row(12).find("Are you sure you wish to delete"), std::string::npos);
-          EXPECT_NE(f.h.row(13).find("file OLD.TXT? Y/N"), std::string::npos);
+          EXPECT_EQ(f.h.at(12, 24, 31), "Are you sure you wish to delete");
+          // The box spans columns 20 to 59; its text starts at column 24.
+          std::string line = PADR(c.question, 36);
+          EXPECT_EQ(f.h.at(13, 24, 36), line);
           EXPECT_EQ(G.H, 105);
         });
       f.h.key(k);
     }
     f.h.key(K_ESC);
     f.h.run([] { SHELL(); });
-    EXPECT_EQ(f.drive.exists("OLD.TXT"), !c.erased) << c.dclick;
+    EXPECT_EQ(f.drive.exists(c.name), !c.erased) << c.dclick << " " << c.name;
   }
 }
 

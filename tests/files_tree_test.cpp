@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <utime.h>
 
+#include <cstdint>
 #include <ctime>
+#include <filesystem>
 
+#include "files/filelist.h"
 #include "files/tree.h"
 #include "native/mouse.h"
 #include "runtime/color.h"
@@ -64,6 +67,37 @@ TEST_F(Browser, DriveLinesUpToTheLastDriveThenFoldersThenFiles) {
     EXPECT_EQ(visit(), "");
     EXPECT_EQ(LASTKEY(), K_ESC);
   }
+}
+
+TEST(BrowserSizes, KeepToTheirColumns) {
+  struct Case {
+    int64_t bytes;
+    int width;
+    const char* shown;
+  } cases[] = {
+      {0, 10, "         0"},
+      {9'999'999'999, 10, "9999999999"},
+      {10'000'000'000, 10, "  9765625K"},
+      {84'830'711'808, 10, " 82842492K"},
+      {999'999'999, 9, "999999999"},
+      {1'000'000'000, 9, "  976563K"},
+      {INT64_MAX, 9, " 8388608T"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(size_text(c.bytes, c.width), c.shown) << c.bytes;
+}
+
+// A file of 79 GiB (sparse: it takes no room on the disk).
+TEST_F(Browser, SizesOfManyGigabytesStayInTheirColumns) {
+  drive.write("big.dat", "");
+  std::filesystem::resize_file(drive.host("big.dat"), 84'830'711'808);
+  stamp("big.dat");
+  h.then([&] {
+    EXPECT_EQ(browser_rows().back(), "big.dat      82842492K 08/15/94 10:30:00 A");
+    EXPECT_EQ(h.row(22).substr(10, 34), "     1 Files  82842492K Bytes used");
+    EXPECT_EQ(h.at(23, 21, 27), "Bytes available disk space");
+  });
+  h.key(K_ESC);
+  visit();
 }
 
 TEST_F(Browser, FrameStatusAndMouseSpots) {
@@ -198,6 +232,18 @@ TEST_F(Browser, NewFolderNameRefusesPathCharacters) {
   visit();
   EXPECT_TRUE(drive.exists("A"));
   EXPECT_FALSE(drive.exists("A.B"));
+}
+
+// A name that fills the entry does not end it: the Enter typed next ends
+// the entry, and the browser stays in its folder.
+TEST_F(Browser, NewFolderNameFillingTheEntryWaitsForEnter) {
+  drive.write("SUB/x", "");
+  tree_path() = "C:\\SUB\\";
+  h.key(K_ALT_N).type("projects").then([&] { EXPECT_EQ(G.H, 111); });
+  h.key(K_ENTER).then([&] { EXPECT_EQ(tree_path(), "C:\\SUB\\"); });
+  h.key(K_ESC);
+  visit();
+  EXPECT_TRUE(drive.exists("SUB/PROJECTS"));
 }
 
 TEST_F(Browser, AltEOnDriveAndDotLinesErasesNothing) {

@@ -93,15 +93,20 @@ class Help : public ::testing::Test {
 };
 
 TEST_F(Help, WindowAndScrollRangeOfLongAndShortSections) {
-  drive.write(
-      "BRAXOLIN.HLP",
-      help_file({{903, section_lines("Line", 30)}, {904, section_lines("Short", 5)}, {905, "x"}}));
+  drive.write("BRAXOLIN.HLP", help_file({{903, section_lines("Line", 30)},
+                                         {904, section_lines("Short", 5)},
+                                         {905, "x"},
+                                         // 14 lines of 74 characters: the range counts lines of up
+                                         // to 79 characters, though the window shows 72.
+                                         {906, section_lines(std::string(72, 'w').c_str(), 14)}}));
   struct Case {
     int context;
     const char* first;
     int range;
-    const char* after_down;  // first line shown after one Down
-  } cases[] = {{903, "Line 1 ", 17, "Line 2 "}, {904, "Short 1", 5, "Short 1"}};
+    const char* after_down;  // first line shown after one Down; nullptr: not checked
+  } cases[] = {{903, "Line 1 ", 17, "Line 2 "},
+               {904, "Short 1", 5, "Short 1"},
+               {906, "wwwwwww", 1, nullptr}};
   const std::string before = h.text();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.context);
@@ -117,7 +122,11 @@ TEST_F(Help, WindowAndScrollRangeOfLongAndShortSections) {
       EXPECT_EQ(G.TOTAL_LINE, c.range);
     });
     h.key(K_DOWN);
-    h.then([this, c] { EXPECT_EQ(h.at(7, 4, 7), c.after_down); });
+    h.then([this, c] {
+      if (c.after_down) {
+        EXPECT_EQ(h.at(7, 4, 7), c.after_down);
+      }
+    });
     h.key(K_ESC);
     run(c.context);
     EXPECT_EQ(h.text(), before);

@@ -135,6 +135,35 @@ TEST_F(MainScreen, PasswordsGuardEntryAndMaintenance) {
   }
 }
 
+// F10 and the developer menu on the file handler's buttons ask the main
+// screen for nothing: the menu shown after the handler opens no maintenance
+// and keeps every key the user types.
+TEST_F(MainScreen, FileHandlerButtonsLeaveNoMaintenanceRequest) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int> on_buttons;
+  } cases[] = {
+      {"F10 on Quit to Menu", {K_END, K_F10}},
+      {"developer menu left with Esc", {K_ALT_EQUALS, K_ESC, K_ESC}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The file handler, then Tab from its browser to its buttons.
+    h.keys({K_ENTER, K_TAB}).keys(c.on_buttons).then([&] {
+      EXPECT_EQ(G.CMD_LINE2, "DOS UTILITIES");
+      EXPECT_EQ(G.MAINTF, 0);
+      EXPECT_EQ(G.H, 902);
+    });
+    // One Esc leaves the category, a second one asks the quit question.
+    h.key(K_ESC).then([&] {
+      EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
+      EXPECT_EQ(G.H, 902);
+    });
+    EXPECT_EQ(start({"START", "DOS^UTILITIES", "1"}).how, End::kScriptEnd);
+    EXPECT_TRUE(h.term().script_empty());
+  }
+}
+
 TEST_F(MainScreen, MouseHotSpotsOfThePanelAndTheButtons) {
   h.then([&] {
     struct Spot {
@@ -164,6 +193,9 @@ TEST_F(MainScreen, QuitQuestion) {
   EXPECT_TRUE(h.term().script_empty());
   EXPECT_EQ(h.row(0), std::string(80, ' '));
   EXPECT_EQ(h.attr(12, 40), color_pair_attr("W/N"));
+  // The cleared screen reaches the terminal.
+  for (const Cell& c : h.term().frame()) ASSERT_EQ(c, (Cell{' ', color_pair_attr("W/N")}));
+  EXPECT_EQ(h.term().cursor().row + h.term().cursor().col, 0);
   EXPECT_EQ(drive.read("BX_RUN.BAT"), "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n");
   EXPECT_FALSE(h.term().mouse_enabled());
 }

@@ -170,7 +170,8 @@ TEST_F(Maint, NewCategoryThenItsFirstProgram) {
   expect_help(912);
   send(typed("Chess") + std::vector<int>{K_ENTER} + typed("Play chess") +
        std::vector<int>{K_ENTER, K_ENTER, K_ESC} + typed("c:\\games\\chess.exe") +
-       std::vector<int>{K_ENTER} + typed("/level 3") + std::vector<int>{K_ENTER} + typed("y"));
+       std::vector<int>{K_ENTER} + typed("/level 3") + std::vector<int>{K_ENTER} + typed("y") +
+       std::vector<int>{K_ENTER});
   h.run([cat] { MAINT(static_cast<int>(cat), false); });
   EXPECT_TRUE(h.term().script_empty());
   EXPECT_EQ(G.H, 0);
@@ -254,6 +255,11 @@ TEST_F(Maint, PasswordsAreMaskedKeptOrRemoved) {
       {"cursor keys and a deleted character", {K_RIGHT, K_DEL}, nullptr},
       {"blanked", {K_CTRL_Y}, ""},
       {"typed anew, letters only", typed("new 1pw"), "NEWPW"},
+      {"typed after Right", std::vector<int>{K_RIGHT} + typed("cd"), "CD"},
+      {"typed after Home", std::vector<int>{K_HOME} + typed("cd"), "CD"},
+      {"typed after End", std::vector<int>{K_END} + typed("cd"), "CD"},
+      {"typed after Right, Left and Del", std::vector<int>{K_RIGHT, K_LEFT, K_DEL} + typed("xy"),
+       "XY"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

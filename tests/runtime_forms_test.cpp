@@ -160,8 +160,8 @@ TEST(Forms, HowTheFormEnds) {
        true, "aaa", "qbb", "ccc", K_PGDN},
       {"a full field moves on", {'1', '2', '3', '4', '5', '6', K_PGDN},
        true, "123", "456", "ccc", K_PGDN},
-      {"filling the last field ends", {K_DOWN, K_DOWN, '7', '8', '9'},
-       true, "aaa", "bbb", "789", '9'},
+      {"filling the last field keeps the cursor on its end", {K_DOWN, K_DOWN, '7', '8', '9', '0', K_ENTER},
+       true, "aaa", "bbb", "780", K_ENTER},
       // clang-format on
   };
   for (const auto& c : cases) {

@@ -1,0 +1,91 @@
+// Removing a forgotten password from the command line: only after a yes
+// at the terminal, only from the entries of that name that have one, and
+// the help's advice on forgotten passwords names the way.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/dialogs.h"
+#include "maint/help_section.h"
+#include "maint/passreset.h"
+#include "tests/maint_fixture.h"
+
+namespace bx {
+namespace {
+
+class ClearPassword : public test::MenuTableTest {
+ protected:
+  void SetUp() override {
+    MenuTableTest::SetUp();
+    for (const char* name : {"Utilities", "DATE"}) {
+      DBGOTO(recno_of(name));
+      FIELDPUT("PASS", CODE("SECRET"));
+    }
+    DBCOMMIT();
+    DBCLOSEALL();
+  }
+  static std::string pass_of(const std::string& name) {
+    DBUSEAREA(false, MENU_TABLE);
+    DBGOTO(recno_of(name));
+    std::string pass = ALLTRIM(FIELDGET("PASS"));
+    DBCLOSEALL();
+    return pass;
+  }
+};
+
+TEST_F(ClearPassword, AsksForEachEntryOfTheNameThatHasOne) {
+  struct Case {
+    const char* name;
+    const char* answers;
+    int status;
+    bool utilities_cleared, date_cleared;
+    const char* said;
+  } cases[] = {
+      {" utilities ", "y\n", 0, true, false, "Remove the password of the category \"Utilities\"?"},
+      {"Date", "yes\n", 0, false, true, "the program \"DATE\" in DOS FUNCTIONS?"},
+      {"DATE", "n\n", 0, false, false, "Nothing changed."},
+      {"DATE", "", 0, false, false, "Nothing changed."},  // no answer at all
+      {"DEBUG", "y\n", 1, false, false, "no entry of that name has a password"},
+      {"Nowhere", "y\n", 1, false, false, "no entry of that name has a password"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + std::string("/") + c.answers);
+    const std::string stored = CODE("SECRET");
+    std::istringstream in(c.answers);
+    std::ostringstream out;
+    EXPECT_EQ(CLEAR_PASSWORD(c.name, in, out), c.status);
+    EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+    EXPECT_EQ(pass_of("Utilities"), c.utilities_cleared ? "" : stored);
+    EXPECT_EQ(pass_of("DATE"), c.date_cleared ? "" : stored);
+    // Back to both protected for the next case.
+    DBUSEAREA(false, MENU_TABLE);
+    for (const char* name : {"Utilities", "DATE"}) {
+      DBGOTO(recno_of(name));
+      FIELDPUT("PASS", stored);
+    }
+    DBCLOSEALL();
+  }
+}
+
+TEST_F(ClearPassword, WithoutAMenuTableNothingIsDone) {
+  std::filesystem::remove(drive.host("BRAXOLIN.DEF"));
+  std::istringstream in("y\n");
+  std::ostringstream out;
+  EXPECT_EQ(CLEAR_PASSWORD("DATE", in, out), 1);
+  EXPECT_NE(out.str().find("run this in Braxolin's directory"), std::string::npos);
+  EXPECT_FALSE(drive.exists("BRAXOLIN.DEF"));
+}
+
+TEST(ForgottenPasswordHelp, NamesTheCommandLineOption) {
+  std::ifstream in(std::string(BX_BINARY_DIR) + "/BRAXOLIN.HLP", std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = help_section(ss.str(), 909);
+  EXPECT_NE(text.find("braxolin --clear-password"), std::string::npos) << text;
+  EXPECT_EQ(text.find("add it again"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace bx
