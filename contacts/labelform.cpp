@@ -7,6 +7,7 @@
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/progress.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
@@ -26,6 +27,10 @@ void label_error(int gencode, const char* text, int oscode, std::string_view fil
   raise_error(r);
 }
 
+// How often the screen shows the progress of the echo: more often would
+// only send frames that nobody can read.
+constexpr int kEchoShowMs = 30;
+
 // Console output on the screen: a line from the cursor, wrapping at the
 // right edge, then a new line that scrolls the screen at the bottom.
 void echo_line(std::string_view line) {
@@ -39,9 +44,12 @@ void echo_line(std::string_view line) {
     else
       SCROLL(0, 0, MAXROW(), MAXCOL(), 1);
   };
-  for (char c : line) {
+  while (!line.empty()) {
     if (col > MAXCOL()) new_line();
-    put_text(row, col++, std::string_view(&c, 1), attr);
+    std::string_view part = line.substr(0, static_cast<size_t>(MAXCOL() + 1 - col));
+    put_text(row, col, part, attr);
+    col += static_cast<int>(part.size());
+    line.remove_prefix(part.size());
   }
   new_line();
   SETPOS(row, col);
@@ -118,6 +126,7 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
   Sheet sheet(*def);
   std::vector<std::string> values(content.size());
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
+    flush_screen_every(kEchoShowMs);
     if (!while_cond()) break;
     for (size_t i = 0; i < content.size(); ++i)
       values[i] = content[i].empty() ? std::string() : content[i].eval();
