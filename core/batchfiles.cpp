@@ -33,6 +33,9 @@ void WRITEMEN() {
   text += "\r\n";
   text += "BRAXOLIN //E0 //BC START %1 %2\r\n";
   text += "BX_RUN\r\n";
+  // Every launch from the same folder makes the same lines: a file that
+  // holds them already is left alone, without waiting for the disk.
+  if (MEMOREAD(MENU_BAT) == text) return;
   if (!MEMOWRIT(MENU_BAT, text)) BOXER("Unable to execute!");
 }
 
