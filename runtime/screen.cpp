@@ -193,12 +193,11 @@ void flush_screen() {
   g_shown_ms = rs.term->local_ms();
 }
 
-void flush_screen_every(int ms) {
+bool flush_due(int ms) {
   auto& rs = rt_state();
-  if (!rs.term) return;
+  if (!rs.term) return false;
   int64_t now = rs.term->local_ms();
-  // A clock set back counts as due, rather than holding the screen back.
-  if (now - g_shown_ms >= ms || now < g_shown_ms) flush_screen();
+  return now - g_shown_ms >= ms || now < g_shown_ms;
 }
 
 void DISPBEGIN() {
