@@ -102,16 +102,19 @@ class Sheet {
 
   // One label: a value for each of its lines.
   void add(const std::vector<std::string>& values) {
-    int cell = def_.width + def_.spaces_between;
-    std::vector<std::string> lines;
+    const size_t width = static_cast<size_t>(def_.width);
+    const size_t gap = static_cast<size_t>(def_.spaces_between);
+    size_t line = 0;
     for (const auto& v : values) {
-      std::string text = PADR(v, def_.width) + SPACE(def_.spaces_between);
-      if (!EMPTY(text)) lines.push_back(std::move(text));
+      std::string_view shown = std::string_view(v).substr(0, width);
+      if (EMPTY(shown) || line == rows_.size()) continue;
+      std::string& row = rows_[line++];
+      row += shown;
+      row.append(width - shown.size() + gap, ' ');
     }
-    lines.resize(rows_.size(), SPACE(cell));
-    for (size_t i = 0; i < rows_.size(); ++i) rows_[i] += lines[i];
+    for (; line < rows_.size(); ++line) rows_[line].append(width + gap, ' ');
     if (++labels_ < def_.across) return;
-    for (const auto& r : rows_) emit(RTRIM(r));
+    for (const auto& r : rows_) emit(std::string_view(r).substr(0, r.find_last_not_of(' ') + 1));
     for (int i = 0; i < def_.lines_between; ++i) emit("");
     start_row();
   }
@@ -130,10 +133,10 @@ class Sheet {
 
  private:
   void start_row() {
-    for (auto& r : rows_) r = SPACE(def_.margin);
+    for (auto& r : rows_) r.assign(static_cast<size_t>(def_.margin), ' ');
     labels_ = 0;
   }
-  void emit(const std::string& line) {
+  void emit(std::string_view line) {
     echo_.add(out_.size(), line.size());
     out_ += line;
     out_ += "\r\n";
@@ -168,14 +171,16 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
 
   Sheet sheet(*def);
   std::vector<std::string> values(content.size());
+  long record = 0;
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
-    if (flush_due(kEchoShowMs)) {
+    // The clock is asked every 16 records: reading it costs more than a
+    // label.
+    if (record++ % 16 == 0 && flush_due(kEchoShowMs)) {
       sheet.echo();
       flush_screen();
     }
     if (!while_cond()) break;
-    for (size_t i = 0; i < content.size(); ++i)
-      values[i] = content[i].empty() ? std::string() : content[i].eval();
+    for (size_t i = 0; i < content.size(); ++i) content[i].eval(values[i]);
     sheet.add(values);
   }
   const std::string& text = sheet.finish();
