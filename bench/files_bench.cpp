@@ -83,7 +83,7 @@ constexpr int kFiles = 10000;
 constexpr int kHugeFiles = 100000;
 
 // A drive C: holding a folder of 10,000 files of assorted sizes (MANY) and
-// one of 100,000 (HUGE).
+// one of 100,000 (VAST, listed after MANY).
 struct BigFolder {
   std::filesystem::path root;
   std::filesystem::path folder;
@@ -92,7 +92,7 @@ struct BigFolder {
     char tmpl[] = "/tmp/bxbench.XXXXXX";
     root = mkdtemp(tmpl);
     folder = root / "MANY";
-    huge = root / "HUGE";
+    huge = root / "VAST";
     std::filesystem::create_directories(folder);
     std::filesystem::create_directories(huge);
     for (int i = 0; i < kFiles; ++i) {
@@ -210,7 +210,7 @@ void BM_BrowserOpens100000Files(benchmark::State& state) {
   int64_t peak = 0;
   bench::Timed timed(state, &g_floor_ms);
   for (auto _ : state) {
-    tree_path() = "C:\\HUGE\\";
+    tree_path() = "C:\\VAST\\";
     term.push_key(K_ESC);
     int64_t base = g_heap;
     g_heap_peak = base;
