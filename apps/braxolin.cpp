@@ -34,6 +34,8 @@ constexpr const char* kHelp =
     "                    (default: C: is the home folder, D: is /)\n"
     "  BRAXOLIN_PRN      the printer: a file to append to, or |command\n"
     "  BRAXOLIN_COM1..4  serial ports of the modem (default /dev/ttyS0..3)\n"
+    "  BRAXOLIN_EDIT_MAX the largest file the built-in editor opens, in bytes\n"
+    "                    or with K, M or G (default 64M)\n"
     "  NO_COLOR          show the screen in monochrome\n"
     "\n"
     "See braxolin(1).\n";

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/app.h"
 #include "platform/batch.h"
 #include "platform/command.h"
 #include "platform/drives.h"
+#include "runtime/app.h"
 
 namespace {
 

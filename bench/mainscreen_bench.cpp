@@ -10,14 +10,8 @@
 // this file's folder in the build tree).
 #include <benchmark/benchmark.h>
 #include <curses.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/pty_child.h"
 #include "core/menutable.h"
 #include "platform/drives.h"
 #include "platform/headless_terminal.h"
@@ -33,8 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
 constexpr const char* kFloorEnd = "FLOOR-END";
 
 // The floor: fill the screen in colour, one refresh, wait for a key.
@@ -91,102 +84,12 @@ Drive& drive() {
   return d;
 }
 
-// A program on a new 80 x 25 pseudo-terminal.
-class PtyChild {
+// braxolin or the floor program on a pseudo-terminal in the drive's folder.
+class PtyChild : public bx::bench::PtyChild {
  public:
-  PtyChild(const fs::path& program, const std::vector<std::string>& args) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(master_);
-    unlockpt(master_);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    ioctl(master_, TIOCSWINSZ, &ws);
-    std::string slave = ptsname(master_);
-    std::vector<std::string> argv_s = {program.filename().string()};
-    argv_s.insert(argv_s.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argv_s) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::string drives = "C=" + drive().dir.string();
-    started_ = Clock::now();
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      int fd = open(slave.c_str(), O_RDWR);
-      ioctl(fd, TIOCSCTTY, 0);
-      dup2(fd, 0);
-      dup2(fd, 1);
-      dup2(fd, 2);
-      if (fd > 2) close(fd);
-      if (chdir(drive().dir.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("BRAXOLIN_DRIVES", drives.c_str(), 1);
-      unsetenv("NO_COLOR");
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~PtyChild() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      // The child writes while it ends; read so that it never blocks.
-      while (waitpid(pid_, nullptr, WNOHANG) == 0) read_some(20);
-    }
-    close(master_);
-  }
-
-  // Reads until the text (escape sequences left out) holds one of the
-  // markers; the seconds since the start, or -1 on a timeout.
-  double until_text(const std::vector<std::string>& markers) {
-    for (;;) {
-      for (const auto& m : markers)
-        if (text_.find(m) != std::string::npos)
-          return std::chrono::duration<double>(Clock::now() - started_).count();
-      if (read_some(5000) == 0) return -1;
-    }
-  }
-  // Reads until the terminal has been quiet for ms; the bytes read.
-  size_t drain(int ms) {
-    size_t total = 0;
-    while (size_t n = read_some(ms)) total += n;
-    return total;
-  }
-  void send(const std::string& keys) {
-    if (write(master_, keys.data(), keys.size()) < 0) return;
-  }
-
- private:
-  size_t read_some(int timeout_ms) {
-    pollfd p{master_, POLLIN, 0};
-    if (poll(&p, 1, timeout_ms) <= 0 || !(p.revents & POLLIN)) return 0;
-    char buf[8192];
-    ssize_t n = read(master_, buf, sizeof buf);
-    if (n <= 0) return 0;
-    append_text(buf, static_cast<size_t>(n));
-    return static_cast<size_t>(n);
-  }
-  // Keeps the printable text, leaving out CSI and other escape sequences.
-  void append_text(const char* p, size_t n) {
-    for (size_t i = 0; i < n; ++i) {
-      char c = p[i];
-      if (esc_ == 0 && c == '\x1b') {
-        esc_ = 1;
-      } else if (esc_ == 1) {
-        esc_ = c == '[' ? 2 : 0;
-      } else if (esc_ == 2) {
-        if (c >= 0x40 && c <= 0x7e) esc_ = 0;
-      } else {
-        text_ += c;
-      }
-    }
-  }
-
-  int master_ = -1;
-  pid_t pid_ = -1;
-  Clock::time_point started_;
-  std::string text_;
-  int esc_ = 0;
+  PtyChild(const fs::path& program, const std::vector<std::string>& args)
+      : bx::bench::PtyChild(program, args, drive().dir,
+                            {{"BRAXOLIN_DRIVES", "C=" + drive().dir.string()}}) {}
 };
 
 double g_floor_seconds = 0;

@@ -1,9 +1,13 @@
 // The table engine on a contact table of 100,000 records: opening it with
 // building its NAME index (the contact manager does this at every start),
 // and a full locate that finds nothing (its search on NAME, NOTES and
-// COMPANY, upper-cased). Goals: open and index under 30 ms, a full scan
-// under 15 ms.
+// COMPANY, upper-cased), each against the floor of a plain read of the same
+// file measured in the same run (reported as vs_read). Goals: open and
+// index within GOAL_OPEN times the plain read, a full scan within GOAL_SCAN
+// times.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/timing.h"
 #include "platform/drives.h"
 #include "runtime/dbf_format.h"
 #include "runtime/set.h"
@@ -107,18 +112,41 @@ bool contains_upper(std::string_view hay, std::string_view needle) {
   return false;
 }
 
+double g_read_ms = 0;
+
+// The floor: the whole file read into memory with one read.
+void BM_PlainReadContacts(benchmark::State& state) {
+  drive();
+  bx::bench::Timed timed(state, nullptr, "", &g_read_ms);
+  std::string bytes;
+  for (auto _ : state) {
+    timed.start();
+    int fd = ::open("CONTACT.DBF", O_RDONLY | O_CLOEXEC);
+    struct stat sb;
+    ::fstat(fd, &sb);
+    bytes.resize(static_cast<size_t>(sb.st_size));
+    ssize_t n = ::read(fd, bytes.data(), bytes.size());
+    ::close(fd);
+    if (n != sb.st_size) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(bytes.data());
+    timed.stop();
+  }
+}
+BENCHMARK(BM_PlainReadContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 void BM_OpenAndIndexContacts(benchmark::State& state) {
   drive();
+  bx::bench::Timed timed(state, &g_read_ms, "vs_read");
   for (auto _ : state) {
+    timed.start();
     DBUSEAREA(false, "CONTACT.DBF");
     DBCREATEIN("CONTACT.NAM", "NAME");
     benchmark::DoNotOptimize(RECNO());
-    state.PauseTiming();
+    timed.stop();
     DBCLOSEALL();
-    state.ResumeTiming();
   }
 }
-BENCHMARK(BM_OpenAndIndexContacts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndIndexContacts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The search as the contact manager's code reads: fields by position, the
 // stored bytes without copies.
@@ -128,16 +156,21 @@ void BM_LocateFullScan(benchmark::State& state) {
   DBCREATEIN("CONTACT.NAM", "NAME");
   const int name = FIELDPOS("NAME"), notes = FIELDPOS("NOTES"), company = FIELDPOS("COMPANY");
   const std::string text = "NOBODY";
-  for (auto _ : state) {
-    __DBLOCATE([&] {
-      return contains_upper(FIELDVIEW(name), text) || contains_upper(FIELDVIEW(notes), text) ||
-             contains_upper(FIELDVIEW(company), text);
-    });
-    if (FOUND()) state.SkipWithError("found a record");
+  {
+    bx::bench::Timed timed(state, &g_read_ms, "vs_read");
+    for (auto _ : state) {
+      timed.start();
+      __DBLOCATE([&] {
+        return contains_upper(FIELDVIEW(name), text) || contains_upper(FIELDVIEW(notes), text) ||
+               contains_upper(FIELDVIEW(company), text);
+      });
+      timed.stop();
+      if (FOUND()) state.SkipWithError("found a record");
+    }
   }
   DBCLOSEALL();
 }
-BENCHMARK(BM_LocateFullScan)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateFullScan)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same search written with copies of the fields (FIELDGET, UPPER, AT),
 // for comparison.
@@ -146,16 +179,21 @@ void BM_LocateFullScanWithCopies(benchmark::State& state) {
   DBUSEAREA(false, "CONTACT.DBF");
   DBCREATEIN("CONTACT.NAM", "NAME");
   const std::string text = "NOBODY";
-  for (auto _ : state) {
-    __DBLOCATE([&] {
-      return AT(text, UPPER(FIELDGET("NAME"))) > 0 || AT(text, UPPER(FIELDGET("NOTES"))) > 0 ||
-             AT(text, UPPER(FIELDGET("COMPANY"))) > 0;
-    });
-    if (FOUND()) state.SkipWithError("found a record");
+  {
+    bx::bench::Timed timed(state, &g_read_ms, "vs_read");
+    for (auto _ : state) {
+      timed.start();
+      __DBLOCATE([&] {
+        return AT(text, UPPER(FIELDGET("NAME"))) > 0 || AT(text, UPPER(FIELDGET("NOTES"))) > 0 ||
+               AT(text, UPPER(FIELDGET("COMPANY"))) > 0;
+      });
+      timed.stop();
+      if (FOUND()) state.SkipWithError("found a record");
+    }
   }
   DBCLOSEALL();
 }
-BENCHMARK(BM_LocateFullScanWithCopies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocateFullScanWithCopies)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -73,11 +73,8 @@ std::optional<LabelDef> parse_label_definition(std::string_view bytes) {
 }
 
 bool write_label_definition(std::string_view file, int across) {
-  int handle = FCREATE(file, 0);
-  if (handle < 0) return false;
-  std::string bytes = label_definition(across);
-  bool written = FWRITE(handle, bytes) == static_cast<int>(bytes.size());
-  return FCLOSE(handle) && written;
+  // The file lives only while the labels print: no wait for the disk.
+  return MEMOWRIT(file, label_definition(across), false);
 }
 
 }  // namespace bx

@@ -34,9 +34,9 @@ std::string label_definition(int across);
 // (wrong size or signature, numbers a label sheet cannot have).
 std::optional<LabelDef> parse_label_definition(std::string_view bytes);
 
-// Writes label_definition(across) to a file with one write. False when the
-// file could not be created or written whole (FERROR() tells why); no
-// partial file is left then.
+// Writes label_definition(across) to a file whole, without waiting for the
+// disk. False when the file could not be created or written whole (FERROR()
+// tells why); no partial file is left then.
 bool write_label_definition(std::string_view file, int across);
 
 }  // namespace bx

@@ -53,15 +53,20 @@ std::optional<LabelExpr> LabelExpr::compile(std::string_view text) {
 
 std::string LabelExpr::eval() const {
   std::string value;
+  eval(value);
+  return value;
+}
+
+void LabelExpr::eval(std::string& value) const {
+  value.clear();
   for (const Term& t : terms_) {
     if (t.field < 0)
       value += t.text;
     else if (t.field == 0)
       undefined_variable(t.text);
     else
-      value += FIELDGET(t.field);
+      value += FIELDVIEW(t.field);
   }
-  return value;
 }
 
 }  // namespace bx

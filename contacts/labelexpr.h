@@ -21,6 +21,9 @@ class LabelExpr {
   // width). A name that is no field is the run-time error "Variable does not
   // exist".
   std::string eval() const;
+  // The same into value, whose room is used again (one label after
+  // another).
+  void eval(std::string& value) const;
 
  private:
   struct Term {

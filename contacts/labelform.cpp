@@ -1,5 +1,7 @@
 #include "contacts/labelform.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "contacts/labeldef.h"
@@ -7,6 +9,7 @@
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/progress.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
@@ -26,26 +29,69 @@ void label_error(int gencode, const char* text, int oscode, std::string_view fil
   raise_error(r);
 }
 
-// Console output on the screen: a line from the cursor, wrapping at the
-// right edge, then a new line that scrolls the screen at the bottom.
-void echo_line(std::string_view line) {
-  int row = ROW();
-  int col = COL();
-  uint8_t attr = current_colors().standard();
-  auto new_line = [&] {
-    col = 0;
-    if (row < MAXROW())
-      ++row;
-    else
-      SCROLL(0, 0, MAXROW(), MAXCOL(), 1);
-  };
-  for (char c : line) {
-    if (col > MAXCOL()) new_line();
-    put_text(row, col++, std::string_view(&c, 1), attr);
+// How often the screen shows the progress of the echo: more often would
+// only send frames that nobody can read.
+constexpr int kEchoShowMs = 30;
+
+// The printed lines echoed on the screen as console output: each line from
+// the cursor, wrapping at the right edge, then a new line that scrolls the
+// screen at the bottom. The lines are held back and put on the screen
+// together when it is next shown, with one scroll for all of them and only
+// the rows that stay on the screen written.
+class ConsoleEcho {
+ public:
+  explicit ConsoleEcho(const std::string& text) : text_(text) {}
+
+  // The line at [from, from + size) of the text.
+  void add(size_t from, size_t size) { pending_.push_back({from, size}); }
+
+  void show() {
+    if (pending_.empty()) return;
+    const int top = std::min(ROW(), MAXROW());
+    const int64_t rows = walk([](int64_t, int, std::string_view) {});
+    const int64_t scroll = std::max<int64_t>(0, top + rows - MAXROW());
+    if (scroll > 0)
+      SCROLL(0, 0, MAXROW(), MAXCOL(), static_cast<int>(std::min<int64_t>(scroll, MAXROW() + 1)));
+    uint8_t attr = current_colors().standard();
+    walk([&](int64_t row, int col, std::string_view part) {
+      if (top + row - scroll >= 0) put_text(static_cast<int>(top + row - scroll), col, part, attr);
+    });
+    SETPOS(static_cast<int>(top + rows - scroll), 0);
+    pending_.clear();
   }
-  new_line();
-  SETPOS(row, col);
-}
+
+ private:
+  struct Line {
+    size_t from, size;
+  };
+
+  // Hands every part of the held lines to put(row, column, text), the row
+  // counted from the cursor's; the rows that the lines take.
+  template <typename Put>
+  int64_t walk(Put put) const {
+    int64_t row = 0;
+    int col = COL();
+    for (const Line& l : pending_) {
+      std::string_view line(text_.data() + l.from, l.size);
+      while (!line.empty()) {
+        if (col > MAXCOL()) {
+          col = 0;
+          ++row;
+        }
+        std::string_view part = line.substr(0, static_cast<size_t>(MAXCOL() + 1 - col));
+        put(row, col, part);
+        col += static_cast<int>(part.size());
+        line.remove_prefix(part.size());
+      }
+      col = 0;
+      ++row;
+    }
+    return row;
+  }
+
+  const std::string& text_;
+  std::vector<Line> pending_;
+};
 
 // Labels gathered into rows and printed row by row.
 class Sheet {
@@ -56,16 +102,19 @@ class Sheet {
 
   // One label: a value for each of its lines.
   void add(const std::vector<std::string>& values) {
-    int cell = def_.width + def_.spaces_between;
-    std::vector<std::string> lines;
+    const size_t width = static_cast<size_t>(def_.width);
+    const size_t gap = static_cast<size_t>(def_.spaces_between);
+    size_t line = 0;
     for (const auto& v : values) {
-      std::string text = PADR(v, def_.width) + SPACE(def_.spaces_between);
-      if (!EMPTY(text)) lines.push_back(std::move(text));
+      std::string_view shown = std::string_view(v).substr(0, width);
+      if (EMPTY(shown) || line == rows_.size()) continue;
+      std::string& row = rows_[line++];
+      row += shown;
+      row.append(width - shown.size() + gap, ' ');
     }
-    lines.resize(rows_.size(), SPACE(cell));
-    for (size_t i = 0; i < rows_.size(); ++i) rows_[i] += lines[i];
+    for (; line < rows_.size(); ++line) rows_[line].append(width + gap, ' ');
     if (++labels_ < def_.across) return;
-    for (const auto& r : rows_) emit(RTRIM(r));
+    for (const auto& r : rows_) emit(std::string_view(r).substr(0, r.find_last_not_of(' ') + 1));
     for (int i = 0; i < def_.lines_between; ++i) emit("");
     start_row();
   }
@@ -75,24 +124,29 @@ class Sheet {
     if (labels_ > 0)
       for (const auto& r : rows_) emit(r);
     start_row();
+    echo_.show();
     return out_;
   }
 
+  // Puts the lines printed so far on the screen.
+  void echo() { echo_.show(); }
+
  private:
   void start_row() {
-    for (auto& r : rows_) r = SPACE(def_.margin);
+    for (auto& r : rows_) r.assign(static_cast<size_t>(def_.margin), ' ');
     labels_ = 0;
   }
-  void emit(const std::string& line) {
+  void emit(std::string_view line) {
+    echo_.add(out_.size(), line.size());
     out_ += line;
     out_ += "\r\n";
-    echo_line(line);
   }
 
   const LabelDef& def_;
   std::vector<std::string> rows_;
   int labels_ = 0;
   std::string out_;
+  ConsoleEcho echo_{out_};
 };
 
 }  // namespace
@@ -117,10 +171,16 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
 
   Sheet sheet(*def);
   std::vector<std::string> values(content.size());
+  long record = 0;
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
+    // The clock is asked every 16 records: reading it costs more than a
+    // label.
+    if (record++ % 16 == 0 && flush_due(kEchoShowMs)) {
+      sheet.echo();
+      flush_screen();
+    }
     if (!while_cond()) break;
-    for (size_t i = 0; i < content.size(); ++i)
-      values[i] = content[i].empty() ? std::string() : content[i].eval();
+    for (size_t i = 0; i < content.size(); ++i) content[i].eval(values[i]);
     sheet.add(values);
   }
   const std::string& text = sheet.finish();

@@ -102,6 +102,9 @@ void WRITEMEN() {
     refuse_control_characters();
     return;
   }
+  // Every launch from the same folder makes the same lines: a file that
+  // holds them already is left alone, without waiting for the disk.
+  if (MEMOREAD(MENU_BAT) == *text) return;
   if (!MEMOWRIT_OWN(MENU_BAT, *text)) BOXER("Unable to execute!");
 }
 

@@ -32,10 +32,10 @@ bool DIRMENU(int room) {
     FileList list = list_folder(path, false, false);
     StartLine start = start_line(list, path);
     DISPOUTAT(7, 20, PADR(shown_path(path, 40), 40), G.POPBOXFORE + "/" + G.BRBACKLO);
-    list_hot_spots(kTop, kLeft, kRight - kLeft, kBottom - kTop + 1,
-                   static_cast<int>(list.lines.size()), 61);
+    list_hot_spots(kTop, kLeft, kRight - kLeft, kBottom - kTop + 1, list.lines(), 61);
     MOUSY(std::nullopt, std::nullopt, std::nullopt, std::nullopt, true);
-    int n = ACHOICE(kTop, kLeft, kBottom, kRight, list.lines, true, MCHOICE, start.line, start.row);
+    int n = ACHOICE(kTop, kLeft, kBottom, kRight, list_items(list), true, MCHOICE, start.line,
+                    start.row);
     MOUSY(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
     if (n == 0) break;
     if (is_drive_line(list, n)) {

@@ -7,8 +7,10 @@
 #include "native/mouse.h"
 #include "native/shadow.h"
 #include "platform/cp437.h"
+#include "platform/dosfiles.h"
 #include "platform/keys.h"
 #include "runtime/color.h"
+#include "runtime/datetime.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 
@@ -18,7 +20,7 @@ namespace {
 constexpr int kNameWidth = 12;
 constexpr int kSizeWidth = 9;
 
-bool is_dot_name(const std::string& name) {
+bool is_dot_name(std::string_view name) {
   return name == "." || name == "..";
 }
 
@@ -40,7 +42,7 @@ int compare_nocase(const std::string& a, const std::string& b) {
 // Folders and files in the order a user reads them: "." and ".." first,
 // then by name without regard to case (the host's names are mixed case,
 // where DOS names were all upper case).
-bool name_before(const DirEntry& a, const DirEntry& b) {
+bool name_before(const ListEntry& a, const ListEntry& b) {
   bool da = is_dot_name(a.name), db = is_dot_name(b.name);
   if (da != db) return da;
   if (da) return a.name.size() < b.name.size();
@@ -60,20 +62,22 @@ bool dos_nameable(const std::string& name) {
   });
 }
 
-// A size in its 9 columns; from a thousand million bytes on, in kilobytes.
+bool has_attr(const ListEntry& e, char letter) {
+  return std::string_view(e.attr).find(letter) != std::string_view::npos;
+}
 
-std::string folder_line(const DirEntry& e) {
+std::string folder_line(const ListEntry& e) {
   return PADR(shown_name(e.name, kNameWidth), kNameWidth) + " " + PADR("< DIRECTORY >", 27);
 }
 
-std::string file_line(const DirEntry& e, bool attributes) {
+std::string file_line(const ListEntry& e, bool attributes) {
   std::string line = PADR(shown_name(e.name, kNameWidth), kNameWidth);
   line += ' ';
   line += size_text(e.size, kSizeWidth);
   line += ' ';
-  line += e.date;
+  line += host_date_text(e.mtime);
   line += ' ';
-  line += e.time;
+  line += host_time_text(e.mtime);
   if (attributes) {
     line += ' ';
     line += e.attr;
@@ -94,31 +98,42 @@ int drive_count() {
 FileList list_folder(std::string_view path, bool hidden_files, bool attributes) {
   FileList list;
   list.drives = drive_count();
+  list.attributes = attributes;
   // One listing serves both halves: folders that are not hidden, then the
-  // files (hidden ones too when asked for).
-  std::vector<DirEntry> all = DIRECTORY(std::string(path) + "*.*", hidden_files ? "HSD" : "D");
-  std::sort(all.begin(), all.end(), name_before);
-  std::vector<DirEntry> files;
-  for (DirEntry& e : all) {
-    if (!dos_nameable(e.name)) continue;
-    bool folder = e.attr.find('D') != std::string::npos;
-    if (!folder)
-      files.push_back(std::move(e));
-    else if (e.attr.find('H') == std::string::npos)
-      list.entries.push_back(std::move(e));
-  }
-  list.folders = static_cast<int>(list.entries.size());
-  list.lines.reserve(static_cast<size_t>(list.drives) + list.entries.size() + files.size());
-  for (int d = 0; d < list.drives; ++d)
-    list.lines.push_back(PADR("Drive " + std::string(1, static_cast<char>('A' + d)) + ":", 38));
-  for (const DirEntry& e : list.entries) list.lines.push_back(folder_line(e));
-  for (DirEntry& e : files) {
-    list.lines.push_back(file_line(e, attributes));
-    ++list.files;
-    list.bytes += e.size;
-    list.entries.push_back(std::move(e));
-  }
+  // files (hidden ones too when asked for). The entries are kept as they
+  // come and sorted once.
+  dos::each_dir_item(std::string(path) + "*.*", hidden_files ? "HSD" : "D", [&](dos::DirItem& it) {
+    bool folder = it.attr.find('D') != std::string::npos;
+    if (!dos_nameable(it.name) || (folder && it.attr.find('H') != std::string::npos)) return;
+    ListEntry& e = list.entries.emplace_back();
+    e.name = std::move(it.name);
+    e.size = it.size;
+    e.mtime = it.mtime;
+    it.attr.copy(e.attr, sizeof e.attr - 1);
+    if (folder) {
+      ++list.folders;
+    } else {
+      ++list.files;
+      list.bytes += e.size;
+    }
+  });
+  // Folders before files, each by name.
+  auto files = std::partition(list.entries.begin(), list.entries.end(),
+                              [](const ListEntry& e) { return has_attr(e, 'D'); });
+  std::sort(list.entries.begin(), files, name_before);
+  std::sort(files, list.entries.end(), name_before);
   return list;
+}
+
+std::string line_text(const FileList& list, int n) {
+  if (is_drive_line(list, n))
+    return PADR("Drive " + std::string(1, static_cast<char>('A' + n - 1)) + ":", 38);
+  const ListEntry& e = entry_of(list, n);
+  return is_folder_line(list, n) ? folder_line(e) : file_line(e, list.attributes);
+}
+
+AchoiceItems list_items(const FileList& list) {
+  return {list.lines(), [&list](int i) { return line_text(list, i + 1); }};
 }
 
 StartLine start_line(const FileList& list, std::string_view path, int rows) {
@@ -143,7 +158,7 @@ bool is_folder_line(const FileList& list, int n) {
   return n > list.drives && n <= list.drives + list.folders;
 }
 
-const DirEntry& entry_of(const FileList& list, int n) {
+const ListEntry& entry_of(const FileList& list, int n) {
   return list.entries[static_cast<size_t>(n - list.drives - 1)];
 }
 

@@ -10,17 +10,29 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/achoice.h"
 #include "runtime/files.h"
 
 namespace bx {
 
+// A folder or file of a list. Its line is made when it is shown: a folder
+// of 100,000 files shows a dozen of them, and the date and time text of
+// the others is never needed.
+struct ListEntry {
+  std::string name;   // the host name, untouched (UTF-8)
+  int64_t size = 0;   // 0 for a folder
+  int64_t mtime = 0;  // seconds since the epoch
+  char attr[4] = {};  // letters of R, H, D, A
+};
+
 struct FileList {
   int drives = 0;                  // lines 1 to drives are drive lines
-  std::vector<std::string> lines;  // CP437 text of every line
-  std::vector<DirEntry> entries;   // behind the folder and file lines
+  std::vector<ListEntry> entries;  // behind the folder and file lines
   int folders = 0;                 // entries 1 to folders are folders
   int files = 0;
-  int64_t bytes = 0;  // sum of the listed files' sizes
+  int64_t bytes = 0;        // sum of the listed files' sizes
+  bool attributes = false;  // file lines end in the attribute letters
+  int lines() const { return drives + static_cast<int>(entries.size()); }
 };
 
 // The number of drive lines: A: up to LASTDRIVE.
@@ -40,11 +52,16 @@ struct StartLine {
 };
 StartLine start_line(const FileList& list, std::string_view path, int rows = 12);
 
+// The CP437 text of line n (from 1).
+std::string line_text(const FileList& list, int n);
+// The lines for the list picker, made as it shows them.
+AchoiceItems list_items(const FileList& list);
+
 // Whether line n (from 1) is a drive line, a folder line or a file line.
 bool is_drive_line(const FileList& list, int n);
 bool is_folder_line(const FileList& list, int n);
 // The entry behind a folder or file line.
-const DirEntry& entry_of(const FileList& list, int n);
+const ListEntry& entry_of(const FileList& list, int n);
 
 // "C:\".
 std::string root_path(char drive);

@@ -59,6 +59,13 @@ bool copy_path_ok(const std::string& path) {
   return p.find('.') == std::string::npos || dos::is_folder(p);
 }
 
+// A size as a user sets it: whole megabytes or kilobytes where it is one.
+std::string size_words(int64_t bytes) {
+  if (bytes >= (1 << 20) && bytes % (1 << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+  if (bytes >= (1 << 10) && bytes % (1 << 10) == 0) return std::to_string(bytes >> 10) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
 }  // namespace
 
 ReadResult read_entry(int help) {
@@ -127,6 +134,17 @@ void edit_file(const std::string& selected) {
   if (file.empty()) return;
   if (!EMPTY(G.TXTED)) {
     run_on(G.TXTED, file);
+    return;
+  }
+  // The editor holds the whole text in memory: a file beyond the limit is
+  // refused before any of it is read.
+  int64_t limit = dos::edit_limit();
+  if (dos::file_size(file) > limit) {
+    std::string why = "The limit is " + size_words(limit) + ".";
+    // The box takes its width from its first line.
+    message(
+        {PADR("File is too large to edit!", std::max<int>(26, static_cast<int>(why.size()))), why},
+        0);
     return;
   }
   std::string bytes = MEMOREAD(file);

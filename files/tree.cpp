@@ -8,9 +8,9 @@
 #include "core/shared.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
+#include "platform/cp437.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
-#include "runtime/cp437.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
@@ -52,7 +52,7 @@ std::string count_text(int64_t n, int width) {
 
 void draw_totals(const FileList& list, const std::string& path) {
   // A drive without a disk or a folder that cannot be read is not asked.
-  bool listed = list.lines.size() > static_cast<size_t>(list.drives);
+  bool listed = !list.entries.empty();
   int64_t free = listed ? DISKSPACE(path[0] - 'A' + 1) : 0;
   std::string color = G.VD ? G.POPBOXFORE + "/" + G.BACKGROUND : "W/N";
   DISPOUTAT(
@@ -64,8 +64,7 @@ void draw_totals(const FileList& list, const std::string& path) {
 
 void hot_spots(const FileList& list) {
   if (!G.MOUSE) return;
-  list_hot_spots(kTop, kLeft, kRight - kLeft + 1, kBottom - kTop + 1,
-                 static_cast<int>(list.lines.size()), 50);
+  list_hot_spots(kTop, kLeft, kRight - kLeft + 1, kBottom - kTop + 1, list.lines(), 50);
   DISPOUTAT(23, 0, CHR(237), "W/" + G.BACKGROUND);
   KEYS(23 * 80, 1, K_ESC);
   // A click on the file handler's commands leaves the list for them.
@@ -162,7 +161,7 @@ std::string TREE() {
     hot_spots(list);
     int row = start.row;
     int n = ACHOICE(
-        kTop, kLeft, kBottom, kRight, list.lines, true,
+        kTop, kLeft, kBottom, kRight, list_items(list), true,
         [&](int mode, int item, int r) {
           row = r;
           return MCHOICE2(mode, item, r);
@@ -185,7 +184,7 @@ std::string TREE() {
       path = drive_path(static_cast<char>('A' + n - 1));
       continue;
     }
-    const DirEntry& e = entry_of(list, n);
+    const ListEntry& e = entry_of(list, n);
     if (is_folder_line(list, n)) {
       if (LASTKEY() == K_ALT_E)
         remove_folder(path, e.name);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/menutable.h"
-#include "runtime/cp437.h"
+#include "platform/cp437.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"

@@ -246,40 +246,54 @@ int64_t free_space(int drive) {
   return static_cast<int64_t>(vs.f_bavail) * static_cast<int64_t>(vs.f_frsize);
 }
 
-std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter) {
-  std::vector<DirItem> out;
+void each_dir_item(std::string_view pattern, std::string_view filter,
+                   const std::function<void(DirItem&)>& fn) {
   std::string dirpart, name;
   split_pattern(pattern, dirpart, name);
   std::string host;
-  if (host_path(dirpart, host)) return out;
+  if (host_path(dirpart, host)) return;
   DIR* d = ::opendir(host.c_str());
-  if (!d) return out;
+  if (!d) return;
   bool root = full_path(dirpart).size() <= 3;
   bool want_dirs = filter.find_first_of("dD") != std::string_view::npos;
   Ids ids;
   if (!root && want_dirs) {
     struct stat sb;
-    if (name_matches(name, ".") && ::stat(host.c_str(), &sb) == 0)
-      out.push_back(make_item(".", sb, true, ids));
-    if (name_matches(name, "..") && ::stat((host + "/..").c_str(), &sb) == 0)
-      out.push_back(make_item("..", sb, true, ids));
+    DirItem it;
+    if (name_matches(name, ".") && ::stat(host.c_str(), &sb) == 0) {
+      it = make_item(".", sb, true, ids);
+      fn(it);
+    }
+    if (name_matches(name, "..") && ::stat((host + "/..").c_str(), &sb) == 0) {
+      it = make_item("..", sb, true, ids);
+      fn(it);
+    }
   }
-  size_t first = out.size();
   // Entries are looked up relative to the open folder: no path walk for
   // each of thousands of files.
   int fd = ::dirfd(d);
+  std::string n;
   while (dirent* e = ::readdir(d)) {
-    std::string n = e->d_name;
+    n = e->d_name;
     if (n == "." || n == ".." || is_temp_name(n) || !name_matches(name, n)) continue;
     struct stat sb;
     if (::fstatat(fd, n.c_str(), &sb, 0) != 0 &&
         ::fstatat(fd, n.c_str(), &sb, AT_SYMLINK_NOFOLLOW) != 0)
       continue;
     DirItem it = make_item(n, sb, false, ids);
-    if (wanted(it, filter)) out.push_back(std::move(it));
+    if (wanted(it, filter)) fn(it);
   }
   ::closedir(d);
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+}
+
+std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter) {
+  std::vector<DirItem> out;
+  size_t dots = 0;
+  each_dir_item(pattern, filter, [&](DirItem& it) {
+    if (it.name == "." || it.name == "..") ++dots;
+    out.push_back(std::move(it));
+  });
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(dots), out.end(),
             [](const DirItem& a, const DirItem& b) { return a.name < b.name; });
   return out;
 }

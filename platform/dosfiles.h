@@ -5,6 +5,7 @@
 // free space and reports "not ready" (21) to anything that needs it. Host
 // names are UTF-8 and are passed through untouched.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,10 @@ struct DirItem {
 // first inside a folder when folders are asked for, never at a drive's root.
 // Our own temporary files are never listed.
 std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter);
+// The same entries in the folder's own order, handed to fn one at a time
+// (a caller that keeps them in its own form builds no second list).
+void each_dir_item(std::string_view pattern, std::string_view filter,
+                   const std::function<void(DirItem&)>& fn);
 
 // DOS-style name matching ("*" and "?", without regard to case; "NAME.*"
 // also matches "NAME").

@@ -158,6 +158,8 @@ class TtyTerminal : public Terminal {
 
   std::string input_;
   int64_t last_byte_ms_ = 0;
+  static constexpr std::chrono::milliseconds kIdleCheckEvery{1};
+  std::chrono::steady_clock::time_point last_idle_check_{};
   bool hung_up_ = false;
   std::vector<std::string> held_lines_;
 };
@@ -417,6 +419,14 @@ void TtyTerminal::read_input() {
 
 InputEvent TtyTerminal::wait_input(int timeout_ms) {
   if (!started_) present(frame_, cursor_);
+  // A check without waiting within a millisecond of one that found nothing
+  // answers at once: a loop that checks for a key at every step (labels
+  // being printed) makes no system call each time, and a key is still seen
+  // within a millisecond.
+  if (timeout_ms == 0 && input_.empty() && !hung_up_ && tty::exit_signal() == 0) {
+    handle_signals();
+    if (std::chrono::steady_clock::now() - last_idle_check_ < kIdleCheckEvery) return {};
+  }
   struct Waiting {
     Waiting() { tty::set_waiting(true); }
     ~Waiting() { tty::set_waiting(false); }
@@ -443,6 +453,7 @@ InputEvent TtyTerminal::wait_input(int timeout_ms) {
     }
     if (r == 0 && timeout_ms >= 0 && steady_ms() >= deadline) {
       if (auto ev = next_buffered_event()) return *ev;
+      if (timeout_ms == 0) last_idle_check_ = std::chrono::steady_clock::now();
       return {};
     }
   }

@@ -14,7 +14,7 @@ namespace {
 
 class Picker {
  public:
-  Picker(int top, int left, int bottom, int right, const std::vector<std::string>& items,
+  Picker(int top, int left, int bottom, int right, const AchoiceItems& items,
          const Selectable& selectable)
       : top_(top),
         left_(left),
@@ -22,7 +22,7 @@ class Picker {
         width_(std::max(0, right - left + 1)),
         items_(items),
         selectable_(selectable),
-        n_(static_cast<int>(items.size())) {}
+        n_(std::max(0, items.count)) {}
 
   bool any_selectable() const {
     for (int i = 0; i < n_; ++i)
@@ -51,7 +51,7 @@ class Picker {
       uint8_t attr = colors.standard();
       std::string text(static_cast<size_t>(width_), ' ');
       if (i < n_) {
-        const std::string& item = items_[static_cast<size_t>(i)];
+        const std::string item = items_.text(i);
         text.replace(0, std::min(item.size(), text.size()), item, 0, text.size());
         if (i == cur_)
           attr = colors.enhanced();
@@ -100,7 +100,7 @@ class Picker {
     int want = std::toupper(key);
     for (int k = 1; k <= n_; ++k) {
       int i = (cur_ + k) % n_;
-      const std::string& s = items_[static_cast<size_t>(i)];
+      const std::string s = items_.text(i);
       size_t p = s.find_first_not_of(' ');
       if (p == std::string::npos || !can(i)) continue;
       if (std::toupper(static_cast<unsigned char>(s[p])) == want) {
@@ -138,7 +138,7 @@ class Picker {
   }
 
   int top_, left_, rows_, width_;
-  const std::vector<std::string>& items_;
+  const AchoiceItems& items_;
   const Selectable& selectable_;
   int n_;
   int cur_ = 0;
@@ -148,6 +148,13 @@ class Picker {
 }  // namespace
 
 int ACHOICE(int top, int left, int bottom, int right, const std::vector<std::string>& items,
+            const Selectable& selectable, const AchoiceFunc& func, int start, int start_row) {
+  AchoiceItems made{static_cast<int>(items.size()),
+                    [&items](int i) { return items[static_cast<size_t>(i)]; }};
+  return ACHOICE(top, left, bottom, right, made, selectable, func, start, start_row);
+}
+
+int ACHOICE(int top, int left, int bottom, int right, const AchoiceItems& items,
             const Selectable& selectable, const AchoiceFunc& func, int start, int start_row) {
   Picker p(top, left, bottom, right, items, selectable);
   p.start_at(start, start_row);

@@ -48,4 +48,16 @@ int ACHOICE(int top, int left, int bottom, int right, const std::vector<std::str
             const Selectable& selectable = true, const AchoiceFunc& func = nullptr, int start = 1,
             int start_row = 0);
 
+// Items made when they are needed: how many there are and the text of item
+// i (from 0). The picker asks for the items in its window and, for a typed
+// character, for items until one begins with it; a long list never has
+// all of its texts at once.
+struct AchoiceItems {
+  int count = 0;
+  std::function<std::string(int i)> text;
+};
+int ACHOICE(int top, int left, int bottom, int right, const AchoiceItems& items,
+            const Selectable& selectable = true, const AchoiceFunc& func = nullptr, int start = 1,
+            int start_row = 0);
+
 }  // namespace bx

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "runtime/cp437.h"
+#include "platform/cp437.h"
 
 namespace bx {
 namespace {

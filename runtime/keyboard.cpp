@@ -105,7 +105,6 @@ bool ring_put(int key) {
 
 int INKEY() {
   auto& rs = rt_state();
-  flush_screen();
   if (peek_queued() == 0 && rs.term) {
     for (;;) {
       InputEvent ev = rs.term->wait_input(0);

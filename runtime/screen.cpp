@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "runtime/color.h"
+#include "runtime/progress.h"
 #include "runtime/rt_state.h"
 
 namespace bx {
@@ -149,12 +150,16 @@ void SCROLL(int top, int left, int bottom, int right, int n) {
       for (int c = left; c <= right; ++c) at(r, c) = blank;
     return;
   }
+  // Row by row: a row's cells are contiguous, so each moves in one copy.
+  auto& cells = rt_state().cells;
+  int width = right - left + 1;
+  auto row_at = [&](int r) { return cells.begin() + r * kCols + left; };
   if (n > 0) {
-    for (int r = top; r <= bottom; ++r)
-      for (int c = left; c <= right; ++c) at(r, c) = r + n <= bottom ? at(r + n, c) : blank;
+    for (int r = top; r + n <= bottom; ++r) std::copy_n(row_at(r + n), width, row_at(r));
+    for (int r = bottom - n + 1; r <= bottom; ++r) std::fill_n(row_at(r), width, blank);
   } else {
-    for (int r = bottom; r >= top; --r)
-      for (int c = left; c <= right; ++c) at(r, c) = r + n >= top ? at(r + n, c) : blank;
+    for (int r = bottom; r + n >= top; --r) std::copy_n(row_at(r + n), width, row_at(r));
+    for (int r = top; r < top - n; ++r) std::fill_n(row_at(r), width, blank);
   }
 }
 
@@ -176,11 +181,23 @@ void RESTSCREEN(const SavedScreen& saved) {
   RESTSCREEN(saved.top, saved.left, saved.bottom, saved.right, saved);
 }
 
+namespace {
+int64_t g_shown_ms = 0;  // the terminal's clock when the cells were last shown
+}  // namespace
+
 void flush_screen() {
   auto& rs = rt_state();
   if (rs.disp_depth > 0 || !rs.term) return;
   rs.term->present(rs.cells, rs.cursor);
   rs.started = true;
+  g_shown_ms = rs.term->local_ms();
+}
+
+bool flush_due(int ms) {
+  auto& rs = rt_state();
+  if (!rs.term) return false;
+  int64_t now = rs.term->local_ms();
+  return now - g_shown_ms >= ms || now < g_shown_ms;
 }
 
 void DISPBEGIN() {

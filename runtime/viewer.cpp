@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/textpieces.h"
-#include "runtime/cp437.h"
 #include "runtime/error.h"
 #include "runtime/host_text.h"
 #include "runtime/keyboard.h"

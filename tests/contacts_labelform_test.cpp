@@ -119,6 +119,31 @@ TEST_F(LabelPrinter, EchoesOnTheScreenFromTheCursor) {
                                             "", "", "", ""}));
 }
 
+TEST_F(LabelPrinter, EchoWrapsLongLinesAndScrollsPastAWholeScreen) {
+  // A left margin of 78: "Bob" goes over the right edge.
+  std::string b = label_definition(1);
+  b[65] = 78;
+  b.replace(73, 60, PADR("NAME", 60));
+  drive.write("TEST.LBL", b);
+  SCROLL();
+  SETPOS(0, 0);
+  ASSERT_TRUE(print());
+  // Each label: its name in two rows, four empty lines and one between.
+  EXPECT_EQ(h.row(0), std::string(78, ' ') + "Bo");
+  EXPECT_EQ(h.row(1), "b" + std::string(79, ' '));
+  EXPECT_EQ(h.row(7), std::string(78, ' ') + "An");
+  EXPECT_EQ(h.row(8), "n" + std::string(79, ' '));
+  EXPECT_EQ(ROW(), 14);
+  EXPECT_EQ(COL(), 0);
+
+  // Twenty-five labels of seven rows scroll the screen many times over.
+  for (int i = 0; i < 25; ++i) print();
+  EXPECT_EQ(ROW(), MAXROW());
+  EXPECT_EQ(h.row(MAXROW()), std::string(80, ' '));
+  EXPECT_EQ(h.row(MAXROW() - 7), std::string(78, ' ') + "An");
+  EXPECT_EQ(h.row(MAXROW() - 6), "n" + std::string(79, ' '));
+}
+
 TEST_F(LabelPrinter, DamagedOrMissingDefinitionsAndUnknownNames) {
   struct Case {
     std::vector<std::string> content;  // empty: no file

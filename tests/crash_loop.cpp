@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "core/braxolin.h"
 #include "core/menutable.h"
 #include "native/sysinfo.h"
 #include "platform/drives.h"
 #include "platform/hostfile.h"
+#include "run/braxolin.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"

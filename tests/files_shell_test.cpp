@@ -9,6 +9,7 @@
 #include "tests/dos_fixture.h"
 #include "tests/files_test_util.h"
 #include "tests/full_disk.h"
+#include "tests/pty.h"
 
 namespace bx {
 namespace {
@@ -211,6 +212,39 @@ TEST_F(FileHandler, EditorNamesThatOpenNothing) {
     run();
   }
   EXPECT_EQ(drive.read("SUB/x"), "kept");
+}
+
+// The editor holds a file whole in memory: above its limit (64 MB, or
+// BRAXOLIN_EDIT_MAX) a file is refused before it is read.
+TEST_F(FileHandler, EditorRefusesAFileAboveItsLimit) {
+  drive.write("BIG.TXT", std::string(2048, 'x'));
+  struct Case {
+    const char* limit;    // BRAXOLIN_EDIT_MAX, nullptr unset
+    const char* refusal;  // "" when the file opens
+  } cases[] = {
+      {"2047", "The limit is 2047 bytes."},
+      {"1k", "The limit is 1 KB."},
+      {"2K", ""},
+      {"2048", ""},
+      {"lots", ""},  // not a number: the default
+      {nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    test::EnvVar limit("BRAXOLIN_EDIT_MAX", c.limit);
+    h.keys({K_TAB, 'F', K_ENTER});
+    h.type("big.txt").key(K_ENTER);
+    if (*c.refusal) {
+      expect_on_row(12, "File is too large to edit!");
+      expect_on_row(13, c.refusal);
+    } else {
+      h.then([&] { EXPECT_EQ(G.H, 108) << c.limit; });  // in the editor
+      h.key(K_ESC);
+      expect_on_row(12, "Changes discarded!");
+    }
+    h.keys({' ', K_ESC});
+    run();
+  }
+  EXPECT_EQ(drive.read("BIG.TXT"), std::string(2048, 'x'));
 }
 
 TEST(FileHandlerCopy, CopyAndMove) {

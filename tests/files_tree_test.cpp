@@ -5,7 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include "files/filelist.h"
+#include "core/filelist.h"
 #include "files/tree.h"
 #include "native/mouse.h"
 #include "runtime/color.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/cp437.h"
+#include "platform/cp437.h"
 #include "runtime/host_text.h"
 
 namespace bx {

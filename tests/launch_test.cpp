@@ -2,6 +2,7 @@
 // of BX_RUN.BAT byte for byte, MENU.BAT, the DOS prompt entry, Esc in the
 // prompts and a batch file that cannot be written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -87,6 +88,33 @@ TEST_F(Launch, ProgramsBecomeBxRunBat) {
       EXPECT_FALSE(drive.exists("MENU.BAT"));
     }
     EXPECT_EQ(h.row(0), std::string(80, ' '));  // the run ended in order
+  }
+}
+
+// Every launch makes the same MENU.BAT: one that holds its lines already
+// is not written again (the same file, untouched); any other is replaced.
+TEST_F(Launch, MenuBatIsRewrittenOnlyWhenItsLinesChange) {
+  struct Case {
+    const char* before;
+    bool kept;
+  } cases[] = {
+      {kMenuBat.c_str(), true},
+      {"ECHO OFF\r\nC:\r\nCD \\OLD\r\nBRAXOLIN //E0 //BC START %1 %2\r\nBX_RUN\r\n", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.before);
+    drive.write("MENU.BAT", c.before);
+    auto inode = [&] {
+      struct stat sb {};
+      stat(drive.host("MENU.BAT").c_str(), &sb);
+      return sb.st_ino;
+    };
+    auto before = inode();
+    h.key(K_ENTER);
+    EXPECT_EQ(start({"START", "DOS^FUNCTIONS", "2"}).how, End::kExit);
+    EXPECT_EQ(drive.read("MENU.BAT"), kMenuBat);
+    EXPECT_EQ(inode() == before, c.kept);
   }
 }
 

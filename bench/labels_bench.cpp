@@ -1,0 +1,214 @@
+// Printing 10,000 one-across labels from the label table to a printer file
+// while the labels are echoed on a real (pseudo-)terminal and a key is
+// checked before each record, as the label manager prints them; beside a
+// plain formatter that writes the identical file from the same table
+// without screen or keyboard. Goal: within 1.5 times the formatter. The
+// bytes sent to the terminal are reported too.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/timing.h"
+#include "contacts/labeldef.h"
+#include "contacts/labelform.h"
+#include "platform/drives.h"
+#include "platform/tty_terminal.h"
+#include "runtime/dbf_format.h"
+#include "runtime/files.h"
+#include "runtime/keyboard.h"
+#include "runtime/rt_state.h"
+#include "runtime/screen.h"
+#include "runtime/set.h"
+#include "runtime/strings.h"
+#include "runtime/tables.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bx;
+
+constexpr uint32_t kLabels = 10000;
+
+// A pseudo-terminal of 80 x 25 whose output is read and counted by a
+// thread, as a terminal window would take it.
+class CountingPty {
+ public:
+  CountingPty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    grantpt(master_);
+    unlockpt(master_);
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    reader_ = std::thread([this] {
+      char buf[65536];
+      while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n > 0) bytes_ += static_cast<size_t>(n);
+      }
+    });
+  }
+  ~CountingPty() {
+    stop_ = true;
+    reader_.join();
+    close(slave_);
+    close(master_);
+  }
+  int slave() const { return slave_; }
+  size_t bytes() const { return bytes_; }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> bytes_{0};
+  std::thread reader_;
+};
+
+// Drive C: in a temporary folder with LABELS.DBF of 10,000 addresses, open
+// in its ZIP code order as the label manager opens it.
+class LabelDrive {
+ public:
+  LabelDrive() {
+    char tmpl[] = "/tmp/bxlabels.XXXXXX";
+    root_ = fs::path(::mkdtemp(tmpl));
+    fs::current_path(root_);
+    std::string drive_map = "C=" + root_.string();
+    dos::init_drives(drive_map.c_str(), nullptr, nullptr);
+    SET(Set::DELETED, true);
+    std::vector<dbf::Field> fields = {{"NAME", 'C', 30, 0, 0},    {"ADDRESS", 'C', 30, 0, 0},
+                                      {"CITY", 'C', 30, 0, 0},    {"ST", 'C', 2, 0, 0},
+                                      {"ZIPCODE", 'C', 10, 0, 0}, {"COUNTRY", 'C', 30, 0, 0}};
+    dbf::check_fields(fields);
+    std::string image = dbf::build_header(fields, kLabels, 1994, 8, 15);
+    for (uint32_t r = 0; r < kLabels; ++r) {
+      std::string n = std::to_string(r);
+      std::string values[] = {
+          "Person " + n, r % 7 == 0 ? "" : n + " Main Street",      "Bayport",
+          "OR",          std::to_string(97000 + (r * 7919) % 3000), r % 3 == 0 ? "U.S.A." : ""};
+      image += ' ';
+      for (size_t i = 0; i < fields.size(); ++i) image += dbf::encode(fields[i], values[i]);
+    }
+    image += dbf::kEndOfFile;
+    std::ofstream(root_ / "LABELS.DBF", std::ios::binary) << image;
+    DBUSEAREA(false, "LABELS.DBF");
+    DBCREATEIN("LABELS.NTX", "ZIPCODE");
+    printer_ = (root_ / "PRN.OUT").string();
+    setenv("BRAXOLIN_PRN", printer_.c_str(), 1);
+  }
+  ~LabelDrive() {
+    DBCLOSEALL();
+    std::error_code ec;
+    fs::current_path("/", ec);
+    fs::remove_all(root_, ec);
+  }
+  void clear_printout() { std::ofstream(printer_, std::ios::trunc); }
+  std::string printout() const {
+    std::ifstream in(printer_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  fs::path root_;
+  std::string printer_;
+};
+
+LabelDrive& drive() {
+  static LabelDrive d;
+  return d;
+}
+
+std::string g_formatted;  // the formatter's printout, for the check
+double g_floor_ms = 0;
+
+// The floor: the same labels formatted by hand from the same records and
+// written to the printer file in one write.
+void BM_PlainLabelFormatter(benchmark::State& state) {
+  LabelDrive& d = drive();
+  const int name = FIELDPOS("NAME"), address = FIELDPOS("ADDRESS"), city = FIELDPOS("CITY"),
+            st = FIELDPOS("ST"), zip = FIELDPOS("ZIPCODE"), country = FIELDPOS("COUNTRY");
+  bx::bench::Timed timed(state, nullptr, "", &g_floor_ms);
+  std::string out;
+  for (auto _ : state) {
+    d.clear_printout();
+    timed.start();
+    out.clear();
+    std::string values[5];
+    for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
+      values[0] = FIELDVIEW(name);
+      values[1] = FIELDVIEW(address);
+      values[2] = FIELDVIEW(city);
+      values[3] = std::string(FIELDVIEW(st)) + " " + std::string(FIELDVIEW(zip));
+      values[4] = FIELDVIEW(country);
+      int lines = 0;
+      for (std::string& v : values) {
+        v.resize(35, ' ');
+        size_t end = v.find_last_not_of(' ');
+        if (end == std::string::npos) continue;
+        out.append(v, 0, end + 1);
+        out += "\r\n";
+        ++lines;
+      }
+      for (; lines < 5; ++lines) out += "\r\n";
+      out += "\r\n";
+    }
+    std::ofstream(std::getenv("BRAXOLIN_PRN"), std::ios::binary | std::ios::app) << out;
+    timed.stop();
+  }
+  if (d.printout() != out) state.SkipWithError("the formatter's file differs");
+  g_formatted = out;
+}
+BENCHMARK(BM_PlainLabelFormatter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PrintLabelsWithEcho(benchmark::State& state) {
+  LabelDrive& d = drive();
+  setenv("TERM", "xterm-256color", 1);
+  CountingPty pty;
+  rt_install(make_tty_terminal(pty.slave()));
+  size_t terminal_bytes = 0;
+  bx::bench::Timed timed(state, &g_floor_ms);
+  for (auto _ : state) {
+    d.clear_printout();
+    SCROLL();
+    SETPOS(0, 0);
+    flush_screen();
+    // The reader takes what the cleared screen sent before the count starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    size_t before = pty.bytes();
+    timed.start();
+    write_label_definition("LABEL.LBL", 1);
+    LABEL_FORM("LABEL.LBL", [] { return INKEY() != K_ESC; });
+    FERASE("LABEL.LBL");
+    flush_screen();
+    timed.stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    terminal_bytes += pty.bytes() - before;
+  }
+  state.counters["terminal_bytes"] =
+      static_cast<double>(terminal_bytes) / static_cast<double>(state.iterations());
+  if (!g_formatted.empty() && d.printout() != g_formatted)
+    state.SkipWithError("the printout differs from the formatter's");
+  rt_install(nullptr);
+}
+BENCHMARK(BM_PrintLabelsWithEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
