@@ -121,6 +121,8 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
   std::optional<ErrorRecord> last_error;
   const ErrorRecord* last = nullptr;
   ErrorHandler former = ERRORBLOCK([&](const ErrorRecord& e) {
+    // Settled as the menu's error handler settles a table held elsewhere.
+    NETERR(e.gencode == EG_OPEN && e.oscode == 32);
     last_error = e;
     last = &*last_error;
     return ErrorAnswer{0};

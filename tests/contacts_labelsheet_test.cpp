@@ -2,6 +2,7 @@
 // pdftotext to see which text stands where on which page.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -30,9 +31,8 @@ std::vector<Word> words_of(const std::filesystem::path& pdf) {
   char buf[4096];
   for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) html.append(buf, n);
   pclose(p);
-  std::regex item(R"(<page |<word xMin="([0-9.]+)" yMin =
-                      "([0-9.]+)"[^ > ]* > ([^ < ]*) < / word >) ");
-      int page = 0;
+  std::regex item(R"re(<page |<word xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>([^<]*)</word>)re");
+  int page = 0;
   for (std::sregex_iterator it(html.begin(), html.end(), item), end; it != end; ++it) {
     if ((*it)[0].str() == "<page ") {
       ++page;
@@ -60,6 +60,7 @@ TEST_F(LabelSheets, ThirtyOneRecordsFillALetterSheetAndOneLabelOfTheNext) {
   std::string told;
   // The first sheet type follows the three continuous ones.
   h.key('L').keys({K_DOWN, K_DOWN, K_DOWN, K_ENTER}).key(K_ENTER);
+  // The reads for Esc while the labels are made stop at this check.
   h.then([&] { told = h.text(); }).key(' ').key('Q');
   h.run(LAB);
   EXPECT_NE(told.find("31 labels on 2 sheets in LABELS.PDF."), std::string::npos) << told;

@@ -232,7 +232,7 @@ TEST_F(ContactTransfer, LeavesOutWhatTheTableCannotHoldAndSaysWhy) {
       ContactFormat::kCsv);
   EXPECT_EQ(r.added, 1);
   ASSERT_EQ(r.notes.size(), 3u);
-  EXPECT_NE(r.notes[0].find("EMAIL"), std::string::npos);  // no such field
+  EXPECT_EQ(r.notes[0], "columns left out (no such field): email");
   EXPECT_EQ(r.notes[1],
             "line 3 (Ann Lee): WORKPHONE +44 20 7946 0958 9 left out (longer than 12 characters)");
   EXPECT_EQ(r.notes[2], "line 3 (Ann Lee): NOTES cut to 30 characters");
@@ -330,6 +330,7 @@ TEST_F(ContactOptions, RefusesMisuseOtherFilesAndAHeldTable) {
   ASSERT_TRUE(DBUSEAREA(false, "CONTACT.DBF"));
   EXPECT_EQ(run({"--import-contacts", x, "--format", "csv"}), 1);
   EXPECT_NE(err.str().find("CONTACT.DBF is in use by another program"), std::string::npos);
+  DBSELECTAR(2);
   DBCLOSEARE();
   EXPECT_EQ(rows_of("CONTACT.DBF").size(), 0u);
 }
