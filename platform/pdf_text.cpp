@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 namespace bx {
 
@@ -33,6 +34,11 @@ PdfText::PdfText(double width_pt, double height_pt) : impl_(std::make_unique<Imp
 PdfText::~PdfText() {
   if (impl_->cr) cairo_destroy(impl_->cr);
   if (impl_->surface) cairo_surface_destroy(impl_->surface);
+  // The font caches of cairo and fontconfig would otherwise stay for the
+  // rest of the run (and show as leaks); only one document is made at a
+  // time, so nothing uses them now.
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 double PdfText::char_width() const {

@@ -93,7 +93,7 @@ TEST(Vcard, TellsTextThatIsNoVcardAndCardsWithoutEnd) {
 
 TEST(Vcard, FoldsLongLinesBetweenCharacters) {
   std::string value(80, 'x');
-  value.replace(74, 2, "\xC3\xA9");  // é across the first fold
+  value.replace(69, 2, "\xC3\xA9");  // é across the first fold
   std::string folded = vcard_line("NOTE:" + value);
   EXPECT_EQ(folded.find("\r\n "), 74u);  // backs up to keep é whole
   VcardText t = parse_vcards("BEGIN:VCARD\r\n" + folded + "END:VCARD\r\n");
@@ -199,8 +199,9 @@ TEST_F(ContactTransfer, TakesACardOfAPhoneIntoTheRightFields) {
   ImportReport r = import_contacts(kPhoneCard, ContactFormat::kVcard);
   EXPECT_EQ(r.added, 2);
   EXPECT_TRUE(r.skipped.empty());
-  ASSERT_EQ(r.notes.size(), 1u);
-  EXPECT_NE(r.notes[0].find("line 1 (Dr. Chidi A. Okafor): a further address"), std::string::npos);
+  EXPECT_EQ(r.notes,
+            (std::vector<std::string>{"line 1 (Dr. Chidi A. Okafor): a further address left out",
+                                      "line 1 (Dr. Chidi A. Okafor): NOTES cut to 30 characters"}));
   std::vector<Row> got = rows();
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0], (Row{{"NAME", "Dr. Chidi A. Okafor"},
