@@ -1,6 +1,7 @@
 // braxolin: the menu system.
 #include <iostream>
 
+#include "contacts/contact_cli.h"
 #include "core/batchfiles.h"
 #include "maint/passreset.h"
 #include "run/braxolin.h"
@@ -15,6 +16,8 @@ constexpr const char* kHelp =
     "       braxolin [START [category [button]]]\n"
     "       braxolin --keytest | -h | --help | --version\n"
     "       braxolin --clear-password NAME\n"
+    "       braxolin --import-contacts FILE | --export-contacts FILE\n"
+    "                [--format vcard|csv]\n"
     "\n"
     "Braxolin shows push-button menus on an 80 x 25 text screen. Start it\n"
     "with menu, which runs C:\\MENU.BAT through bxcmd and so also the\n"
@@ -26,6 +29,13 @@ constexpr const char* kHelp =
     "  --clear-password NAME\n"
     "             remove a forgotten password from the entry NAME, after\n"
     "             asking; run it in Braxolin's directory\n"
+    "  --import-contacts FILE\n"
+    "             add the contacts of a vCard or CSV file to CONTACT.DBF in\n"
+    "             the current folder (they are added, never replaced)\n"
+    "  --export-contacts FILE\n"
+    "             write the contacts of CONTACT.DBF to a vCard 3.0 or CSV file\n"
+    "  --format vcard|csv\n"
+    "             the file's format when its name does not end in .vcf or .csv\n"
     "  -h, --help show this help\n"
     "  --version  show the version\n"
     "\n"
@@ -43,6 +53,10 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The contact options run without the menu screen.
+  if (auto code =
+          bx::contacts_command({argv + (argc > 0 ? 1 : 0), argv + argc}, std::cout, std::cerr))
+    return *code;
   bx::AppInfo info{
       "braxolin", kHelp, "braxolin " BX_VERSION, {{"--keytest"}, {"--clear-password", true}}};
   // The reason stays on the screen: the next batch file pauses over it.

@@ -132,12 +132,31 @@ void delete_card(int help) {
   DBGOTOP();
 }
 
+namespace {
+
+// The box of the search question with its entry field; false after Esc.
+bool ask_in_box(const std::string& question, std::string& entry, const std::string& picture,
+                int help) {
+  BOXER(std::vector<std::string>{question, " "}, "", "", false);
+  GETLIST.clear();
+  __GET(13, 25, entry, "SEARCH", picture, field_color());
+  return read_card_form(help, false);
+}
+
+}  // namespace
+
+std::optional<std::string> ask_card_text(const std::string& question, const std::string& initial,
+                                         int help) {
+  // As wide as the search box, so that the field lies inside it.
+  std::string entry = PADR(initial, 30);
+  // The first key typed replaces the offered name.
+  if (!ask_in_box(PADR(question, 35), entry, "@K", help)) return std::nullopt;
+  return ALLTRIM(entry);
+}
+
 void search_cards(const CardSearch& search, std::string& entry, std::string& last) {
   entry = PADR(last, 30);
-  BOXER(std::vector<std::string>{search.question, " "}, "", "", false);
-  GETLIST.clear();
-  __GET(13, 25, entry, "SEARCH", search.picture, field_color());
-  bool accepted = read_card_form(search.help_entry, false);
+  bool accepted = ask_in_box(search.question, entry, search.picture, search.help_entry);
   std::string text = ALLTRIM(entry);
   if (!accepted) return;
 

@@ -3,6 +3,7 @@
 // own in work area 2, kept in the order of one field while they run;
 // stepping through it, the delete question, the search and their forms.
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,5 +80,11 @@ struct CardSearch {
 // entry: the buffer slot the field edits; last: the last search text,
 // which lives for one run of the manager.
 void search_cards(const CardSearch& search, std::string& entry, std::string& last);
+
+// Asks for a line of text (a file name) in the place of the search box:
+// the question, and the entry field on the line below it starting with
+// initial. The text trimmed, or nothing after Esc.
+std::optional<std::string> ask_card_text(const std::string& question, const std::string& initial,
+                                         int help);
 
 }  // namespace bx

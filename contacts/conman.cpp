@@ -1,6 +1,8 @@
 #include "contacts/conman.h"
 
 #include "contacts/cardscreen.h"
+#include "contacts/contact_table.h"
+#include "contacts/contact_transfer.h"
 #include "contacts/dialer.h"
 #include "contacts/maker.h"
 #include "platform/keys.h"
@@ -37,6 +39,10 @@ void command(int key) {
     case 'c':
       call_contact();
       break;
+    case 'I':
+    case 'i':
+      transfer_contacts();
+      break;
     default:
       break;
   }
@@ -46,20 +52,7 @@ CardScreen contact_screen() {
   const std::string phone = "999-999-9999";
   const std::string blank_phone(kBlankPhone);
   return CardScreen{
-      .table = {"CONTACT.DBF",
-                {{"NAME", 'C', 30, 0},
-                 {"COMPANY", 'C', 30, 0},
-                 {"ADDRESS", 'C', 30, 0},
-                 {"CITY", 'C', 30, 0},
-                 {"ST", 'C', 2, 0},
-                 {"ZIPCODE", 'C', 10, 0},
-                 {"HOMEPHONE", 'C', 12, 0},
-                 {"WORKPHONE", 'C', 12, 0},
-                 {"FAXPHONE", 'C', 12, 0},
-                 {"PAGER", 'C', 12, 0},
-                 {"NOTES", 'C', 30, 0}},
-                "CONTACT.NAM",
-                "NAME"},
+      .table = contact_table(),
       .sample = {{"NAME", maker::kName},
                  {"COMPANY", "Braxolin Author"},
                  {"ADDRESS", maker::kAddress},
@@ -78,7 +71,9 @@ CardScreen contact_screen() {
       .right = 65,
       .draw_record = draw_record,
       .command_col = 5,
-      .commands = "Commands: Add Edit Delete Search Next(PgDn) Previous(PgUp) Call Quit",
+      // I/O (import and export) fits after Quit, and the form's footer
+      // still covers it.
+      .commands = "Commands: Add Edit Delete Search Next(PgDn) Previous(PgUp) Call Quit I/O",
       .hot_words = {{15, "Add"},
                     {19, "Edit"},
                     {24, "Delete"},
@@ -86,7 +81,8 @@ CardScreen contact_screen() {
                     {38, "Next(PgDn)"},
                     {49, "Previous(PgUp)"},
                     {64, "Call"},
-                    {69, "Quit"}},
+                    {69, "Quit"},
+                    {74, "I/O"}},
       .form = {{"Name:", 8, 20, ""},
                {"Company:", 9, 20, ""},
                {"Address:", 10, 20, ""},

@@ -4,6 +4,7 @@
 #include "contacts/labeldef.h"
 #include "contacts/labelform.h"
 #include "contacts/maker.h"
+#include "contacts/sheetprint.h"
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "runtime/achoice.h"
@@ -29,14 +30,17 @@ void draw_record() {
   DISPOUTAT(15, 24, FIELDGET("COUNTRY"), c);
 }
 
-// The label type: 1, 2 or 3 across, 0 for Esc.
+// The label type: 1, 2 or 3 across, then the sheets (4 the first), 0 for
+// Esc.
 int pick_label_type() {
   draw_card_box(16, 30, 22, 52);
   DISPOUTAT(17, 32, "Select label type:", box_color());
   G.H = 307;
   std::string former = SETCOLOR(box_color() + "," + field_color());
-  int across = ACHOICE(18, 32, 20, 50,
-                       {"3 1/2 x 15/16 by 1", "3 1/2 x 15/16 by 2", "3 1/2 x 15/16 by 3"}, true);
+  std::vector<std::string> types = {"3 1/2 x 15/16 by 1", "3 1/2 x 15/16 by 2",
+                                    "3 1/2 x 15/16 by 3"};
+  for (const auto& sheet : sheet_layouts()) types.push_back(sheet.name);
+  int across = ACHOICE(18, 32, 20, 50, types, true);
   SETCOLOR(former);
   G.H = 0;
   return across;
@@ -45,6 +49,10 @@ int pick_label_type() {
 void print_labels() {
   int across = pick_label_type();
   if (across == 0) return;
+  if (across > 3) {
+    print_label_sheet(sheet_layouts()[static_cast<size_t>(across - 4)]);
+    return;
+  }
   SCROLL();
   SETPOS(0, 0);
   DBGOTOP();

@@ -1,6 +1,7 @@
 #include "platform/cp437.h"
 
 #include <array>
+#include <optional>
 #include <unordered_map>
 
 namespace bx {
@@ -83,39 +84,80 @@ std::string cp437_to_utf8(std::string_view s) {
   return out;
 }
 
-std::string utf8_to_cp437(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
+namespace {
+
+// Walks UTF-8 text: each character's code point, or nothing for a byte
+// that starts no valid sequence (one byte is then consumed).
+template <typename Fn>
+void each_code_point(std::string_view s, Fn fn) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = s[i];
     if (c < 0x80) {
-      out += static_cast<char>(c);
+      fn(std::optional<char32_t>(c), s.substr(i, 1));
       ++i;
       continue;
     }
-    int len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      out += '?';
-      ++i;
-      continue;
-    }
+    size_t len = (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    bool ok = len != 0 && i + len <= s.size();
     char32_t cp = c & (0x7F >> len);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
+    for (size_t k = 1; ok && k < len; ++k) {
       unsigned char cc = s[i + k];
       if ((cc & 0xC0) != 0x80) ok = false;
       cp = (cp << 6) | (cc & 0x3F);
     }
     if (!ok) {
-      out += '?';
+      fn(std::optional<char32_t>(), s.substr(i, 1));
       ++i;
       continue;
     }
+    fn(std::optional<char32_t>(cp), s.substr(i, len));
     i += len;
-    auto it = reverse_map().find(cp);
-    out += it == reverse_map().end() ? '?' : static_cast<char>(it->second);
   }
+}
+
+std::optional<uint8_t> cp437_of(char32_t cp) {
+  if (cp < 0x80) return static_cast<uint8_t>(cp);
+  auto it = reverse_map().find(cp);
+  if (it == reverse_map().end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace
+
+std::string utf8_to_cp437(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  each_code_point(s, [&](std::optional<char32_t> cp, std::string_view) {
+    std::optional<uint8_t> c = cp ? cp437_of(*cp) : std::nullopt;
+    out += c ? static_cast<char>(*c) : '?';
+  });
+  return out;
+}
+
+std::optional<std::string> utf8_to_cp437_exact(std::string_view s, std::string* lacking) {
+  std::string out;
+  out.reserve(s.size());
+  bool whole = true;
+  each_code_point(s, [&](std::optional<char32_t> cp, std::string_view bytes) {
+    std::optional<uint8_t> c = cp ? cp437_of(*cp) : std::nullopt;
+    if (c) {
+      out += static_cast<char>(*c);
+      return;
+    }
+    whole = false;
+    if (!lacking) return;
+    if (!cp) {
+      *lacking += "\\x";
+      const char* hex = "0123456789ABCDEF";
+      unsigned char b = bytes[0];
+      *lacking += hex[b >> 4];
+      *lacking += hex[b & 15];
+    } else if (lacking->find(bytes) == std::string::npos) {
+      *lacking += bytes;
+    }
+  });
+  if (!whole) return std::nullopt;
   return out;
 }
 

@@ -3,6 +3,7 @@
 // screens draw is a string of CP437 bytes; these conversions are used where
 // the screen meets the host (terminal output, host file names).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,10 @@ std::string typed_host_name(std::string_view typed, std::string_view filled = {}
 // A UTF-8 string (for example a host file name) as CP437 for display; a
 // character that CP437 lacks becomes '?'. Invalid UTF-8 bytes become '?'.
 std::string utf8_to_cp437(std::string_view s);
+
+// A UTF-8 string as CP437 without loss, or nothing when a character has no
+// CP437 form or a byte is not UTF-8. lacking, when given, gets each such
+// character once (a stray byte as \xHH), for telling the user.
+std::optional<std::string> utf8_to_cp437_exact(std::string_view s, std::string* lacking = nullptr);
 
 }  // namespace bx

@@ -41,8 +41,8 @@ TEST_F(ContactManager, FirstStartMakesTheTableWithTheSampleAndLeavesNoIndex) {
   EXPECT_FALSE(drive.exists("CONTACT.NAM"));
   EXPECT_EQ(SELECT(), 1);
   EXPECT_NE(h.row(1).find("Braxolin Contact Manager v1.00"), std::string::npos);
-  EXPECT_EQ(h.at(24, 5, 68),
-            "Commands: Add Edit Delete Search Next(PgDn) Previous(PgUp) Call Quit");
+  EXPECT_EQ(h.at(24, 5, 72),
+            "Commands: Add Edit Delete Search Next(PgDn) Previous(PgUp) Call Quit I/O");
   EXPECT_EQ(h.at(8, 20, 20), "Name: Dana Whitfield");
   EXPECT_EQ(TRIM(h.row(9)).substr(20), "Company: Braxolin Author");
   EXPECT_EQ(h.at(12, 20, 20), "State: OR ZIP: 97000");

@@ -1,0 +1,52 @@
+#include "contacts/sheetprint.h"
+
+#include "contacts/cardfile.h"
+#include "core/dialogs.h"
+#include "core/shared.h"
+#include "platform/cp437.h"
+#include "runtime/files.h"
+#include "runtime/keyboard.h"
+#include "runtime/tables.h"
+
+namespace bx {
+namespace {
+
+constexpr int kHelp = 307;  // the label type picker's
+
+void tell(const std::string& line) {
+  BOXER(std::vector<std::string>{line, " ", "Press any key ..."});
+}
+
+}  // namespace
+
+void print_label_sheet(const SheetLayout& sheet) {
+  std::optional<std::string> file =
+      ask_card_text("PDF file (empty: the printer):", "LABELS.PDF", kHelp);
+  if (!file) return;
+  std::vector<std::vector<std::string>> labels = label_texts([] { return INKEY() != K_ESC; });
+  DBGOTOP();
+  for (auto& label : labels)
+    for (auto& line : label) line = cp437_to_utf8(line);
+  std::string pdf = label_sheet_pdf(sheet, labels);
+  if (pdf.empty()) return;  // no record, or Esc before the first
+  if (file->empty()) {
+    if (!ISPRINTER()) {
+      G.H = 110;
+      BOXER("Printer is not ready!");
+      G.H = 0;
+      return;
+    }
+    PRINT_TEXT(pdf);
+    return;
+  }
+  if (!MEMOWRIT(*file, pdf)) {
+    tell("Cannot write " + *file + "!");
+    return;
+  }
+  size_t per_page = static_cast<size_t>(sheet.across * sheet.down);
+  size_t pages = (labels.size() + per_page - 1) / per_page;
+  tell(std::to_string(labels.size()) + " labels on " + std::to_string(pages) + " sheets in " +
+       *file + ".");
+}
+
+}  // namespace bx

@@ -1,0 +1,49 @@
+#pragma once
+// vCard text (versions 3.0 and 4.0, and 2.1 without its quoted-printable
+// encoding): folded lines, properties with parameters, escaped and
+// structured values.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bx {
+
+struct VcardProperty {
+  int line = 0;      // where it starts, from 1
+  std::string name;  // upper case, without its group ("TEL")
+  // Parameters in upper case with their values as written, unquoted
+  // ("TYPE", "work,voice"); a bare 2.1 type ("HOME") has the name "TYPE".
+  std::vector<std::pair<std::string, std::string>> params;
+  std::string value;  // as written: escapes are still in it
+
+  // Whether a TYPE parameter names the type (in any case).
+  bool has_type(std::string_view type) const;
+  // The value unescaped, and the components of a structured value (N, ADR,
+  // ORG) split at their semicolons, each unescaped.
+  std::string text() const;
+  std::vector<std::string> components() const;
+};
+
+struct Vcard {
+  int line = 0;  // of BEGIN:VCARD
+  std::vector<VcardProperty> properties;
+  std::string error;  // empty, or why the card is unusable
+};
+
+struct VcardText {
+  std::vector<Vcard> cards;
+  std::string error;  // empty, or why the text is no vCard text
+};
+
+VcardText parse_vcards(std::string_view text);
+
+// A text value with backslashes, commas, semicolons and line breaks
+// escaped.
+std::string vcard_escape(std::string_view text);
+
+// One content line folded at 75 bytes (never inside a UTF-8 character),
+// ended with CR LF.
+std::string vcard_line(std::string_view line);
+
+}  // namespace bx
