@@ -12,6 +12,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
+#include "runtime/table_change.h"
 
 namespace bx {
 namespace {
@@ -127,8 +128,10 @@ void delete_card(int help) {
   BOXER("Press Y to delete record, any key to cancel ...");
   G.H = 0;
   if (LASTKEY() != 'Y' && LASTKEY() != 'y') return;
+  DbChange change;
   DBDELETE();
   __DBPACK();
+  change.commit();
   DBGOTOP();
 }
 

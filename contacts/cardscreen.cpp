@@ -10,6 +10,7 @@
 #include "runtime/picture.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
+#include "runtime/table_change.h"
 #include "runtime/tables.h"
 
 namespace bx {
@@ -17,8 +18,10 @@ namespace {
 
 void seed_when_empty(const CardScreen& s) {
   if (LASTREC() > 0) return;
+  DbChange change;
   DBAPPEND();
   for (const auto& [field, value] : s.sample) FIELDPUT(field, value);
+  change.commit();
   DBCOMMIT();
   DBGOTOP();
 }
@@ -72,8 +75,10 @@ void store(const CardScreen& s, const std::vector<std::string>& buf) {
 void add(const CardScreen& s, std::vector<std::string>& buf) {
   for (size_t i = 0; i < s.form.size(); ++i) buf[i] = blank_value(s, i);
   if (!read_form(s, buf, s.help + 1)) return;
+  DbChange change;
   DBAPPEND();
   store(s, buf);
+  change.commit();
 }
 
 // An empty table has no record to change: what the user enters there
@@ -83,6 +88,7 @@ void edit(const CardScreen& s, std::vector<std::string>& buf) {
   for (size_t i = 0; i < s.form.size(); ++i)
     buf[i] = empty_table ? blank_value(s, i) : FIELDGET(s.table.fields[i].name);
   if (!read_form(s, buf, s.help + 2)) return;
+  DbChange change;
   if (empty_table) {
     bool entered = false;
     for (size_t i = 0; i < s.form.size(); ++i)
@@ -91,6 +97,7 @@ void edit(const CardScreen& s, std::vector<std::string>& buf) {
     DBAPPEND();
   }
   store(s, buf);
+  change.commit();
 }
 
 }  // namespace

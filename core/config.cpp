@@ -1,8 +1,11 @@
 #include "core/config.h"
 
+#include <algorithm>
+
 #include "core/shared.h"
 #include "native/sysinfo.h"
-#include "runtime/files.h"
+#include "platform/dosfiles.h"
+#include "platform/hostfile.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -46,6 +49,20 @@ std::string* setting(std::string_view key) {
   return nullptr;
 }
 
+// The start of the configuration file: the configuration screen writes 26
+// short lines, and a file grown huge by accident must not hold up every
+// start, so what lies beyond the first 64 KiB is not read. A file that
+// cannot be read gives "", as a missing one does.
+std::string cfg_text() {
+  constexpr int64_t kLimit = 64 * 1024;
+  std::string host;
+  dos::HostFile f;
+  if (dos::host_path("BRAXOLIN.CFG", host) || f.open(host, false)) return {};
+  std::string text(static_cast<size_t>(std::clamp<int64_t>(f.info().size, 0, kLimit)), '\0');
+  if (f.read_at(text.data(), text.size(), 0)) return {};
+  return text;
+}
+
 }  // namespace
 
 std::string CFG_ED(std::string_view text, std::string_view key, int width, std::string_view def) {
@@ -85,7 +102,7 @@ bool monochrome_colour(std::string_view value) {
 }  // namespace
 
 void READCFG() {
-  std::string text = MEMOREAD("BRAXOLIN.CFG");
+  std::string text = cfg_text();
   bool colour = false;  // the colour settings come from BACKGROUND on
   bool colour_screen_set = false;
   for (const auto& k : CFG_KEYS) {

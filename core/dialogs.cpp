@@ -2,10 +2,12 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
+#include "core/password.h"
 #include "native/mouse.h"
 #include "native/shadow.h"
 #include "runtime/datetime.h"
@@ -116,6 +118,10 @@ std::string hash6(std::string_view password, std::string_view salt) {
   for (int i = 0; i < 5; ++i) bits = (bits << 8) | out[i];
   for (int i = 0; i < 6; ++i) h += kAlphabet[(bits >> (34 - 6 * i)) & 63];
   return h;
+}
+
+bool all_capitals(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 }  // namespace
@@ -235,18 +241,28 @@ std::string CODE(std::string_view password, std::string_view salt) {
 std::string CODE(std::string_view password) {
   if (password.empty()) return {};
   if (sodium_init() < 0) hashing_failed();
-  std::string salt;
-  salt += kAlphabet[randombytes_uniform(64)];
-  salt += kAlphabet[randombytes_uniform(64)];
-  return CODE(password, salt);
+  // About one salt in 1,400 gives 8 capitals; another one is drawn then.
+  for (;;) {
+    std::string salt;
+    salt += kAlphabet[randombytes_uniform(64)];
+    salt += kAlphabet[randombytes_uniform(64)];
+    std::string stored = CODE(password, salt);
+    if (!all_capitals(stored)) return stored;
+  }
 }
 
 bool PASS_OK(std::string_view typed, std::string_view stored) {
   std::string s = ALLTRIM(stored);
   std::string t = ALLTRIM(typed);
   if (s.empty()) return t.empty();
-  if (s.size() != 8 || t.empty()) return false;
+  if (PASS_DAMAGED(s) || t.empty()) return false;
   return CODE(t, s.substr(0, 2)) == s;
+}
+
+bool PASS_DAMAGED(std::string_view stored) {
+  std::string s = ALLTRIM(stored);
+  if (s.empty()) return false;
+  return s.size() != 8 || s.find_first_not_of(kAlphabet) != std::string::npos || all_capitals(s);
 }
 
 const std::array<std::array<std::string, 10>, 3> BIG_DIGITS = {{

@@ -1,10 +1,13 @@
 #include "core/menutable.h"
 
+#include <algorithm>
+
 #include "core/dialogs.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/strings.h"
+#include "runtime/table_change.h"
 
 namespace bx {
 
@@ -50,6 +53,7 @@ const std::vector<MenuRow>& MENU_ROWS() {
 void MENU_MAKE() {
   if (!DBCREATE(MENU_TABLE, MENU_STRUCT())) return;
   if (DBUSEAREA(false, MENU_TABLE)) {
+    DbChange change;
     for (const auto& r : MENU_ROWS()) {
       DBAPPEND();
       FIELDPUT("MENU", r.menu);
@@ -59,6 +63,7 @@ void MENU_MAKE() {
       FIELDPUT("LONG", r.long_text);
       FIELDPUT("P", r.p);
     }
+    change.commit();
   }
   DBCLOSEALL();
   FERASE(MENU_INDEX);
@@ -90,11 +95,36 @@ void create_index() {
                                    "cannot be written, so the menu runs without it."});
 }
 
+// What keeps the open table from being a menu table ("" when nothing): a
+// table of another shape would end the run at its first missing field.
+std::string wrong_shape() {
+  DbStruct have = DBSTRUCT();
+  for (const auto& want : MENU_STRUCT()) {
+    auto it = std::find_if(have.begin(), have.end(),
+                           [&](const DbField& f) { return UPPER(f.name) == want.name; });
+    if (it == have.end()) return "field " + want.name + " is missing";
+    if (it->type != 'C') return "field " + want.name + " is not a character field";
+  }
+  return {};
+}
+
 }  // namespace
 
 bool MENU_OPEN() {
   DBSELECTAR(1);
   if (!DBUSEAREA(false, MENU_TABLE)) return false;
+  if (std::string why = wrong_shape(); !why.empty()) {
+    DBCLOSEARE();
+    ErrorRecord r;
+    r.gencode = EG_CORRUPTION;
+    r.subsystem = "DBF";
+    r.subcode = 1012;
+    r.description = std::string(MENU_TABLE) + " is not a menu table: " + why;
+    r.filename = MENU_TABLE;
+    r.operation = "USE";
+    raise_error(r);
+    return false;
+  }
   if (FILE(MENU_INDEX))
     DBSETINDEX(MENU_INDEX, "MENU");
   else

@@ -5,6 +5,7 @@
 
 #include "core/dialogs.h"
 #include "core/menutable.h"
+#include "core/password.h"
 #include "core/shared.h"
 #include "maint/boxes.h"
 #include "maint/form_keys.h"
@@ -15,6 +16,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
+#include "runtime/table_change.h"
 #include "runtime/tables.h"
 
 namespace bx {
@@ -40,7 +42,10 @@ Entry read_row() {
   Entry e;
   e.short_name = FIELDGET("SHORT");
   e.long_text = FIELDGET("LONG");
-  e.pass = PADR(std::string(ALLTRIM(FIELDGET("PASS")).size(), kKept), 8);
+  // A damaged password (not one the system made) is not kept: the field
+  // starts empty, and what the user types there is the new password.
+  std::string pass = ALLTRIM(FIELDGET("PASS"));
+  e.pass = PASS_DAMAGED(pass) ? SPACE(8) : PADR(std::string(pass.size(), kKept), 8);
   e.exec = FIELDGET("EXEC");
   e.cline = FIELDGET("CLINE");
   e.p = FIELDGET("P");
@@ -131,6 +136,7 @@ void add_or_edit(bool add, bool same_menu) {
   std::string old_pass = add ? std::string() : ALLTRIM(FIELDGET("PASS"));
   if (!run_form(e, add, program)) return;
 
+  DbChange change;
   if (add) {
     DBCLEARFIL();
     DBAPPEND();
@@ -141,6 +147,7 @@ void add_or_edit(bool add, bool same_menu) {
     write_row(e, program, old_pass);
     DBGOTOP();
   }
+  change.commit();
   DBCOMMIT();
 }
 
@@ -164,6 +171,8 @@ void remove_entry() {
   if (category && !ask(914, {"This will delete all Programs resident within this category!",
                              "Are you absolutely sure? Press Y to delete, any key to abort"}))
     return;
+  // The row, the programs of a category and the pack: one change.
+  DbChange change;
   DBDELETE();
   DBCLEARFIL();
   DBGOTOP();
@@ -172,6 +181,7 @@ void remove_entry() {
   if (std::string key = CAT_KEY(name); category && key != MAIN_MENU)
     DBEVAL(DBDELETE, [&key] { return ALLTRIM(FIELDGET("MENU")) == key; });
   __DBPACK();
+  change.commit();
   DBCOMMIT();
 }
 

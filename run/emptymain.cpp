@@ -13,6 +13,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
+#include "runtime/table_change.h"
 #include "runtime/tables.h"
 
 namespace bx {
@@ -38,11 +39,13 @@ bool ADD_FIRST_CATEGORY() {
   if (!r.accepted) return false;
   if (ALLTRIM(name).empty()) return true;
   DBCLEARFIL();
+  DbChange change;
   DBAPPEND();
   FIELDPUT("MENU", MAIN_MENU);
   FIELDPUT("SHORT", name);
   FIELDPUT("LONG", description);
   FIELDPUT("P", "N");
+  change.commit();
   DBCOMMIT();
   return true;
 }

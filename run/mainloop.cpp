@@ -6,6 +6,7 @@
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
 #include "core/menutable.h"
+#include "core/password.h"
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "files/shell.h"
@@ -98,9 +99,24 @@ void quit_question() {
   if (LASTKEY() == 'Y' || LASTKEY() == 'y') ALL_QUIT();
 }
 
+// A stored password that is not one of the system's (another program wrote
+// it) matches nothing, so it would lock its entry for good: the user is
+// told, and on Y goes to maintenance, where the entry editor takes a new
+// password. True when maintenance is to open.
+bool damaged_password() {
+  G.H = 909;
+  BOXER(std::vector<std::string>{"The stored password of this entry is damaged!",
+                                 "Press Y to set a new one, any key to abort"});
+  G.H = 0;
+  if (LASTKEY() != 'Y' && LASTKEY() != 'y') return false;
+  G.MAINTF = 1;
+  return true;
+}
+
 // Asks for the password of button i; true when it matches. Esc gives up
 // without a message.
 bool password_ok(size_t i) {
+  if (PASS_DAMAGED(G.MENUPASS[i])) return damaged_password();
   G.MPASS = SPACE(8);
   BOXER("Enter password:         ", "", "", false);
   G.H = 908;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/datetime.h"
+#include "runtime/dbf_codepage.h"
 #include "runtime/error.h"
 
 namespace bx::dbf {
@@ -20,6 +21,15 @@ bool same_name(std::string_view a, std::string_view b) {
 
 Failure write_failure(int code) {
   return {EG_WRITE, code, "Write error"};
+}
+
+WriteHook& write_hook() {
+  static WriteHook hook;
+  return hook;
+}
+
+void note_write() {
+  if (write_hook()) write_hook()();
 }
 
 }  // namespace
@@ -55,6 +65,8 @@ Failure Table::open(const std::string& host, bool shared, bool readonly) {
   readonly_ = readonly;
   dated_ = false;
   unsynced_ = false;
+  group_ = 0;
+  held_ = false;
   Failure f = load();
   if (f) close();
   return f;
@@ -72,11 +84,14 @@ Failure Table::load() {
   // left) is not part of the table.
   data_.resize(static_cast<size_t>(header_.header_len) +
                static_cast<size_t>(header_.count) * static_cast<size_t>(header_.record_len));
+  code_page_ = code_page_of(static_cast<uint8_t>(data_[29]));
   known_ = hi;
   return {};
 }
 
 void Table::close() {
+  group_ = 0;
+  held_ = false;
   file_.close();
   data_.clear();
   data_.shrink_to_fit();
@@ -99,6 +114,7 @@ KeyView Table::keys(int field) const {
 }
 
 Failure Table::write(const char* p, size_t len, int64_t offset) {
+  note_write();
   unsynced_ = true;
   if (int e = file_.write_at(p, len, offset)) return write_failure(e);
   return {};
@@ -138,6 +154,12 @@ Failure Table::append() {
   if (Failure f = begin_write()) return f;
   size_t len = static_cast<size_t>(header_.record_len);
   size_t at = data_.size();
+  if (holding()) {
+    data_.append(len, ' ');
+    ++header_.count;
+    held_ = true;
+    return {};
+  }
   // What follows the last record (the end mark) is put back if the append
   // fails half way, so that a full disk leaves the file as it was.
   dos::HostInfo before = file_.info();
@@ -151,6 +173,7 @@ Failure Table::append() {
   rec += kEndOfFile;
   Failure f = write(rec.data(), rec.size(), static_cast<int64_t>(at));
   if (f) {
+    note_write();
     file_.truncate(before.size);
     if (!tail.empty()) file_.write_at(tail.data(), tail.size(), static_cast<int64_t>(at));
   } else {
@@ -175,7 +198,13 @@ Failure Table::put(uint32_t rec, int field, std::string_view value) {
   size_t off = static_cast<size_t>(header_.header_len) +
                static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
   std::string old = data_.substr(off, stored.size());
+  if (code_page_ != 437)
+    stored = to_cp437(old, code_page_) == stored ? old : from_cp437(stored, code_page_);
   std::memcpy(data_.data() + off, stored.data(), stored.size());
+  if (holding()) {
+    held_ = true;
+    return {};
+  }
   Failure f = write(stored.data(), stored.size(), static_cast<int64_t>(off));
   if (!f && !dated_) f = write_prefix();
   if (f) std::memcpy(data_.data() + off, old.data(), old.size());
@@ -189,6 +218,10 @@ Failure Table::set_deleted(uint32_t rec, bool on) {
       static_cast<size_t>(header_.header_len) + static_cast<size_t>(rec - 1) * header_.record_len;
   char old = data_[off];
   data_[off] = on ? '*' : ' ';
+  if (holding()) {
+    held_ = true;
+    return {};
+  }
   Failure f = write(data_.data() + off, 1, static_cast<int64_t>(off));
   if (!f && !dated_) f = write_prefix();
   if (f) data_[off] = old;
@@ -202,7 +235,7 @@ Failure Table::pack() {
   size_t hl = static_cast<size_t>(header_.header_len);
   size_t rl = static_cast<size_t>(header_.record_len);
   std::string image = data_.substr(0, hl);
-  image.reserve(data_.size() + 1);
+  image.reserve(data_.size());
   uint32_t kept = 0;
   for (uint32_t r = 1; r <= header_.count; ++r) {
     if (deleted(r)) continue;
@@ -211,23 +244,56 @@ Failure Table::pack() {
   }
   Date d = DATE();
   set_count_and_date(image.data(), kept, d.year, d.month, d.day);
-  image += kEndOfFile;
+  if (holding())
+    held_ = true;
+  else if (Failure f = rewrite(image))
+    return f;
+  data_ = std::move(image);
+  header_.count = kept;
+  return {};
+}
 
+// The whole table to a new file, locked before it gets the name so that no
+// other opener can slip in between, then renamed over the old one.
+Failure Table::rewrite(std::string_view image) {
+  note_write();
   dos::ReplaceFile out;
   if (int e = out.begin(host_)) return {EG_CREATE, e, "Create error"};
   if (int e = out.write(image)) return write_failure(e);
-  // The new file is locked before it gets the name, so that no other
-  // opener can slip in between.
+  if (int e = out.write(std::string_view(&kEndOfFile, 1))) return write_failure(e);
   if (int e = dos::HostFile::lock_fd(out.fd(), true)) return {EG_WRITE, e, "Write error"};
+  note_write();
   if (int e = out.commit()) return write_failure(e);
   file_.adopt(out.release_fd(), host_);
-  image.pop_back();
-  data_ = std::move(image);
-  header_.count = kept;
   dated_ = true;
   unsynced_ = false;  // the new file reached the disk before its rename
   known_ = file_.info();
   return {};
+}
+
+void Table::begin_change() {
+  ++group_;
+}
+
+Failure Table::end_change() {
+  if (group_ == 0) return {};
+  if (--group_ > 0 || !held_) return {};
+  held_ = false;
+  Date d = DATE();
+  set_count_and_date(data_.data(), header_.count, d.year, d.month, d.day);
+  Failure f = rewrite(data_);
+  if (f) {
+    // The file still holds the table as it was before the group.
+    if (Failure g = load()) return g;
+  }
+  return f;
+}
+
+void Table::drop_change() {
+  bool held = held_;
+  group_ = 0;
+  held_ = false;
+  if (held && file_.is_open()) load();
 }
 
 Failure Table::sync() {
@@ -246,6 +312,10 @@ Failure Table::refresh(bool& changed) {
   if (now.size == known_.size && now.mtime_ns == known_.mtime_ns) return {};
   changed = true;
   return load();
+}
+
+void set_write_hook(WriteHook hook) {
+  write_hook() = std::move(hook);
 }
 
 }  // namespace bx::dbf

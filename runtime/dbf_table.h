@@ -1,10 +1,15 @@
 #pragma once
 // One open table file. The records are held in memory as an image of the
-// file; every change is written through to the file at once (the record
-// first, then the header), so that a record count never promises more than
-// the file holds. A table is never overwritten or cut short except by
-// packing, which writes a new file and renames it over the old one.
+// file. A change outside a group is written through to the file at once
+// (the record first, then the header), so that a record count never
+// promises more than the file holds. A group of changes (one action of the
+// user, such as a saved form or a category deleted with its programs) is
+// held in memory and then written whole: a new file renamed over the old
+// one, as packing does, so that the file is as before or as after the
+// group whatever moment the process dies, for this system and for every
+// other reader alike.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +44,9 @@ class Table {
   const std::string& host() const { return host_; }
 
   const Header& header() const { return header_; }
+  // The code page of the table's text, declared by its language driver
+  // byte: 437, 850 or 1252.
+  int code_page() const { return code_page_; }
   uint32_t count() const { return header_.count; }
   const char* record(uint32_t rec) const {
     return data_.data() + header_.header_len + static_cast<size_t>(rec - 1) * header_.record_len;
@@ -49,6 +57,9 @@ class Table {
   KeyView keys(int field) const;
 
   Failure append();
+  // The value is CP437 text; it is stored in the table's code page, except
+  // that a value equal to what the field shows keeps the stored bytes (so
+  // characters the screen cannot show survive an unedited field).
   Failure put(uint32_t rec, int field, std::string_view value);
   Failure set_deleted(uint32_t rec, bool on);
   // Removes the records marked deleted: a new file renamed over the old.
@@ -59,8 +70,20 @@ class Table {
   // Shared use: reads the file again when another opener changed it.
   Failure refresh(bool& changed);
 
+  // A group of changes, which may nest: held from the first begin to the
+  // matching end, then written whole. A failure to write it, or a drop,
+  // gives up every change of the group: the table is read again as the
+  // file still holds it. In shared use (where other openers keep the old
+  // file open) the changes of a group are written through one by one.
+  void begin_change();
+  Failure end_change();
+  void drop_change();
+  bool in_change() const { return group_ > 0; }
+
  private:
+  bool holding() const { return group_ > 0 && !shared_; }
   Failure load();
+  Failure rewrite(std::string_view image);
   Failure write(const char* p, size_t len, int64_t offset);
   Failure writable();
   Failure begin_write();
@@ -73,9 +96,18 @@ class Table {
   bool readonly_ = false;
   bool dated_ = false;     // the date of last update was written this session
   bool unsynced_ = false;  // written since the last sync
+  int group_ = 0;          // depth of the open groups of changes
+  bool held_ = false;      // changes of the group not yet in the file
+  int code_page_ = 437;
   Header header_;
   std::string data_;  // header and records, as in the file
   dos::HostInfo known_;
 };
+
+// Test seam: called before each write a table makes to its file (a write
+// in place, a cut, the new file of a rewrite, its rename). A hook that ends
+// the process stands for a crash at that moment.
+using WriteHook = std::function<void()>;
+void set_write_hook(WriteHook hook);
 
 }  // namespace bx::dbf

@@ -3,11 +3,13 @@
 #include <cctype>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/dosfiles.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/strings.h"
+#include "runtime/table_change.h"
 #include "runtime/workarea.h"
 
 namespace bx {
@@ -313,6 +315,28 @@ void __DBCONTIN() {
 
 void DBCOMMIT() {
   if (auto* w = current_area()) w->commit();
+}
+
+namespace {
+
+// The work area of a change, when it is still open in the same place.
+dbf::WorkArea* area_of(void* area, int number) {
+  auto it = areas().open.find(number);
+  return it != areas().open.end() && it->second.get() == area ? it->second.get() : nullptr;
+}
+
+}  // namespace
+
+DbChange::DbChange() : area_(current_area()), number_(areas().current) {
+  if (auto* w = static_cast<dbf::WorkArea*>(area_)) w->begin_change();
+}
+
+DbChange::~DbChange() {
+  if (auto* w = area_of(std::exchange(area_, nullptr), number_)) w->drop_change();
+}
+
+void DbChange::commit() {
+  if (auto* w = area_of(std::exchange(area_, nullptr), number_)) w->end_change();
 }
 
 void DBCLOSEARE() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/hostfile.h"
+#include "runtime/dbf_codepage.h"
 #include "runtime/error.h"
 #include "runtime/set.h"
 #include "runtime/strings.h"
@@ -207,7 +208,12 @@ std::string_view WorkArea::field(int i) const {
     if (blank_.size() < static_cast<size_t>(f.len)) blank_.assign(static_cast<size_t>(f.len), ' ');
     return std::string_view(blank_.data(), static_cast<size_t>(f.len));
   }
-  return std::string_view(table.record(cur_) + f.offset, static_cast<size_t>(f.len));
+  std::string_view raw(table.record(cur_) + f.offset, static_cast<size_t>(f.len));
+  if (table.code_page() == 437) return raw;
+  shown_.resize(table.header().fields.size());
+  std::string& shown = shown_[static_cast<size_t>(i)];
+  shown = to_cp437(raw, table.code_page());
+  return shown;
 }
 
 void WorkArea::put(int i, std::string_view value) {
@@ -239,6 +245,32 @@ void WorkArea::pack() {
   }
   pos_valid_ = false;
   go_top();
+}
+
+// After a group was given up the table is what the file holds: the order
+// and the pointer follow it.
+void WorkArea::resync() {
+  if (index_) {
+    index_->order.build(keys(), table.count());
+    index_->dirty = true;
+  }
+  pos_valid_ = false;
+  if (cur_ > table.count()) phantom();
+}
+
+void WorkArea::end_change() {
+  bool held = table.in_change();
+  Failure f = table.end_change();
+  if (f) resync();
+  // The file now has another time stamp than an index written meanwhile.
+  if (held) changed();
+  raise(f, "COMMIT");
+}
+
+void WorkArea::drop_change() {
+  if (!table.in_change()) return;
+  table.drop_change();
+  resync();
 }
 
 void WorkArea::commit() {

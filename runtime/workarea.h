@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/dbf_index.h"
 #include "runtime/dbf_table.h"
@@ -53,6 +54,11 @@ class WorkArea {
   void set_deleted(bool on);
   void pack();
   void commit();
+  // A group of changes made one (Table::begin_change); a failure to write
+  // it goes to the error handler.
+  void begin_change() { table.begin_change(); }
+  void end_change();
+  void drop_change();
 
   // The controlling index: attach (rebuilding what does not match), build,
   // write when changed, drop.
@@ -82,6 +88,7 @@ class WorkArea {
   void phantom();
   void refresh();
   void changed();
+  void resync();
   KeyView keys() const { return table.keys(index_->field); }
   int write_index_file();  // 0 or the DOS code
   void start_scope(const Cond& while_cond, long next, bool rest);
@@ -98,6 +105,7 @@ class WorkArea {
   Cond loc_for_;
   Cond loc_while_;
   mutable std::string blank_;
+  mutable std::vector<std::string> shown_;  // fields in CP437 (other code pages)
 };
 
 }  // namespace bx::dbf

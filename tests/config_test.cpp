@@ -149,5 +149,16 @@ TEST_F(ReadCfg, MonochromeDisplayKeepsTheChosenButtonApart) {
   EXPECT_EQ(G.MENUBACKHI, "G");
 }
 
+TEST_F(ReadCfg, OnlyTheStartOfAHugeFileIsRead) {
+  // A file grown huge by accident (here 2 MB of comment lines): what the
+  // configuration screen writes lies at its start, the rest is not read.
+  std::string filler;
+  for (int i = 0; i < 32 * 1024; ++i) filler += "; nothing to see here, line after line ....\r\n";
+  drive.write("BRAXOLIN.CFG", "PORT = 2\r\n" + filler + "CLOCKSIZE = S\r\n");
+  READCFG();
+  EXPECT_EQ(G.PORT, "2");
+  EXPECT_EQ(G.CLOCKSIZE, "L");
+}
+
 }  // namespace
 }  // namespace bx

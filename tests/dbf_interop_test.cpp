@@ -110,6 +110,55 @@ TEST_F(DbfInterop, ShapelibTableOpensInTheEngine) {
   EXPECT_NE(dump.find("Cy"), std::string::npos) << dump;
 }
 
+TEST_F(DbfInterop, TextInTheTablesOwnCodePage) {
+  if (!have("/usr/bin/python3 -c 'import dbfread'"))
+    GTEST_SKIP() << "Python's dbfread is missing (Debian package python3-dbfread)";
+  struct Case {
+    char driver;       // header byte 29
+    const char* name;  // stored: "Müller" in the table's code page
+    const char* note;  // stored: characters the screen lacks
+    const char* shown_note;
+    const char* typed;  // CP437 typed into NAME
+    const char* read;   // what dbfread makes of the table afterwards
+  } cases[] = {
+      // Windows 1252, as shapelib writes it: euro sign and copyright.
+      {'\x57', "M\xFCller", "5 \x80 \xA9", "5 ? ?", "Sch\x94n \x9B", "Schön ¢|5 € ©\nGrüße|\n"},
+      // 850: slashed O, and the cent sign elsewhere than in 437.
+      {'\x02', "M\x81ller", "\x9Drsted", "?rsted", "Sch\x94n \x9B", "Schön ¢|Ørsted\nGrüße|\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.driver));
+    std::vector<dbf::Field> fields = {{"NAME", 'C', 10, 0, 0}, {"NOTE", 'C', 8, 0, 0}};
+    std::string file = dbf::build_header(fields, 1, 2024, 5, 1);
+    file[29] = c.driver;
+    file += " " + PADR(c.name, 10) + PADR(c.note, 8) + "\x1A";
+    drive.write("FOREIGN.DBF", file);
+
+    ASSERT_TRUE(DBUSEAREA(false, "FOREIGN"));
+    DBGOTOP();
+    EXPECT_EQ(TRIM(FIELDGET("NAME")), "M\x81ller");
+    EXPECT_EQ(TRIM(FIELDGET("NOTE")), c.shown_note);
+    // Written back unedited, a field keeps what the screen cannot show.
+    FIELDPUT("NOTE", FIELDGET("NOTE"));
+    FIELDPUT("NAME", c.typed);
+    DBAPPEND();
+    FIELDPUT("NAME",
+             "Gr\x81\xE1"
+             "e");
+    DBCLOSEALL();
+
+    std::string bytes = drive.read("FOREIGN.DBF");
+    EXPECT_EQ(bytes[29], c.driver);
+    drive.write("read.py",
+                "import sys, dbfread\n"
+                "t = dbfread.DBF(sys.argv[1], load=True)\n"
+                "for r in t.records: print('|'.join(r.values()))\n");
+    EXPECT_EQ(run("/usr/bin/python3 " + drive.host("read.py").string() + " " +
+                  drive.host("FOREIGN.DBF").string()),
+              c.read);
+  }
+}
+
 TEST_F(DbfInterop, OtherFieldTypesAreReadable) {
   std::vector<dbf::Field> fields = {{"CODE", 'C', 4, 0, 0},
                                     {"QTY", 'N', 6, 2, 0},

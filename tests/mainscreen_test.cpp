@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "core/dialogs.h"
+#include "core/password.h"
 #include "native/mouse.h"
 #include "runtime/errout.h"
 #include "runtime/keyboard.h"
@@ -161,6 +162,44 @@ TEST_F(MainScreen, FileHandlerButtonsLeaveNoMaintenanceRequest) {
     });
     EXPECT_EQ(start({"START", "DOS^UTILITIES", "1"}).how, End::kScriptEnd);
     EXPECT_TRUE(h.term().script_empty());
+  }
+}
+
+TEST_F(MainScreen, AForeignPasswordIsADamagedFieldThatMaintenanceReplaces) {
+  // Written in clear text by another program: no password of this system.
+  for (const char* foreign : {"SECRET", "PASSWORD", "pa ss"}) {
+    SCOPED_TRACE(foreign);
+    DBCLOSEALL();
+    MENU_MAKE();
+    add_row("MAIN MENU", "Private", "", "", foreign);  // button E
+    add_row("PRIVATE", "Diary", "DIARY.EXE");
+    const std::string said = "The stored password of this entry is damaged!";
+    auto told_once = [this, said] {
+      std::string screen = h.dump();
+      size_t at = screen.find(said);
+      EXPECT_NE(at, std::string::npos);
+      EXPECT_EQ(screen.find(said, at + 1), std::string::npos);
+      EXPECT_EQ(screen.find("Enter password:"), std::string::npos);
+    };
+    // Chosen, the entry neither opens nor asks for its stored text.
+    h.keys({'E', K_ENTER}).then(told_once);
+    h.key('n').then([] {
+      EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
+      EXPECT_EQ(G.MAINTF, 0);
+    });
+    // Confirmed with Y, maintenance edits the entry; its password field
+    // starts empty and takes the new password.
+    h.keys({'E', K_F10}).then(told_once);
+    h.key('Y').then([] { EXPECT_EQ(G.H, 903); });
+    h.keys({'e', K_DOWN}).then([this] { EXPECT_EQ(h.at(14, 30, 8), SPACE(8)); });
+    h.type("NEWPW").key(K_F10);
+    start({"START"});
+    EXPECT_TRUE(h.term().script_empty());
+    ASSERT_TRUE(DBUSEAREA(false, MENU_TABLE));
+    DBGOTO(20);
+    EXPECT_TRUE(PASS_OK("NEWPW", FIELDGET("PASS")));
+    EXPECT_FALSE(PASS_DAMAGED(FIELDGET("PASS")));
+    DBCLOSEALL();
   }
 }
 

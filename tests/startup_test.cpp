@@ -326,6 +326,34 @@ TEST_F(Startup, DamagedMenuTableIsReportedAndKept) {
   EXPECT_EQ(drive.read("BRAXOLIN.DEF"), bytes);
 }
 
+TEST_F(Startup, ATableOfAnotherShapeIsNoMenuTable) {
+  struct Case {
+    DbStruct fields;
+    const char* why;
+  } cases[] = {
+      {{{"NAME", 'C', 30, 0}, {"PHONE", 'C', 12, 0}}, "field MENU is missing"},
+      {{{"MENU", 'C', 16, 0}, {"SHORT", 'C', 16, 0}, {"LONG", 'C', 46, 0}, {"EXEC", 'C', 128, 0}},
+       "field PASS is missing"},
+      {{{"MENU", 'N', 5, 0}}, "field MENU is not a character field"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_TRUE(DBCREATE(MENU_TABLE, c.fields));
+    std::string bytes = drive.read(MENU_TABLE);
+    try {
+      start({"START"});
+      ADD_FAILURE() << "no error";
+    } catch (const RtError& e) {
+      EXPECT_EQ(e.record().gencode, EG_CORRUPTION);
+      EXPECT_EQ(e.record().filename, "BRAXOLIN.DEF");
+      EXPECT_EQ(*e.record().description, std::string("BRAXOLIN.DEF is not a menu table: ") + c.why);
+    }
+    DBCLOSEALL();
+    EXPECT_EQ(drive.read(MENU_TABLE), bytes);
+    EXPECT_FALSE(drive.exists(MENU_INDEX));
+  }
+}
+
 TEST_F(Startup, RunSettingsKeysAndMonochrome) {
   MENU_MAKE();
   h.term().set_colour(false);
