@@ -64,6 +64,8 @@ if [ -x /usr/bin/less ]; then
   wait_for "Braxolin File Handler" "the file handler after less"
 fi
 keys Escape
+wait_for "Program Description" "the category"
+keys Escape
 wait_for "Category Description" "the main menu"
 keys Escape
 wait_for "Press Y to Quit" "quit question"

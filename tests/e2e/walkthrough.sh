@@ -194,8 +194,9 @@ wait_for "Press Y to Quit" "quit question"
 keys y
 wait_for "Type MENU to activate Braxolin" "the end of the session"
 
-# Only the menu's own files stay: no index, label definition or temporary file.
-expected="AUTOEXEC.BAK AUTOEXEC.BAT BRAXOLIN.CFG BRAXOLIN.DEF BRAXOLIN.PTR BX_RUN.BAT CONTACT.DBF LABELS.DBF MENU.BAT"
+# Only the menu's own files stay (and the login file the first run added to):
+# no index, label definition or temporary file.
+expected=".profile AUTOEXEC.BAK AUTOEXEC.BAT BRAXOLIN.CFG BRAXOLIN.DEF BRAXOLIN.PTR BX_RUN.BAT CONTACT.DBF LABELS.DBF MENU.BAT"
 left=$(cd "$drive" && ls -A | sort | tr '\n' ' ' | sed 's/ $//')
 [ "$left" = "$expected" ] || fail "files left in the drive: $left"
 
