@@ -176,8 +176,8 @@ TEST_F(FileHandler, EditorKeepsAUtf8FileUtf8AndNewNamesAsTyped) {
   h.type("gruss.txt").key(K_ENTER);
   h.then([&] {
     EXPECT_EQ(h.at(4, 0, 5),
-              "Gr\x81\xe1"
-              "e");
+              "Gr\xc3\xbc\xc3\x9f"
+              "e");  // read back as UTF-8
   });
   h.type("\x84").key(K_F10);  // ä over the G
   // A new file named with an umlaut: UTF-8 name and text, in the case typed.

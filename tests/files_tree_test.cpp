@@ -187,7 +187,7 @@ TEST(BrowserFolders, MakingAndRemovingWithTheirMessages) {
     int help;
     bool exists_after;
   } cases[] = {
-      {"NEW", {}, {K_ALT_N, 'n', 'e', 'w', K_ENTER}, "", 0, true},
+      {"new", {}, {K_ALT_N, 'n', 'e', 'w', K_ENTER}, "", 0, true},  // as typed
       {"OLD",
        {"OLD/x"},
        {K_ALT_N, 'o', 'l', 'd', K_ENTER},
@@ -230,8 +230,8 @@ TEST_F(Browser, NewFolderNameRefusesPathCharacters) {
   h.then([&] { EXPECT_EQ(G.H, 111); });  // still in the entry
   h.keys({K_BS, K_BS, K_ENTER, K_ESC});
   visit();
-  EXPECT_TRUE(drive.exists("A"));
-  EXPECT_FALSE(drive.exists("A.B"));
+  EXPECT_TRUE(drive.exists("a"));
+  EXPECT_FALSE(drive.exists("a.b"));
 }
 
 // A name that fills the entry does not end it: the Enter typed next ends

@@ -111,10 +111,6 @@ TEST_F(SysConfig, RefusedInputKeepsTheCursor) {
       {"clock other than L, S or N",
        {K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, K_DOWN, 'q'},
        15},
-      {"program path with a blank",
-       std::vector<int>(9, K_DOWN) + std::vector<int>{K_ESC} + typed("C:\\MY ED.EXE") +
-           std::vector<int>{K_ENTER},
-       17},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

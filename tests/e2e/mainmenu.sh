@@ -36,7 +36,7 @@ keys F10
 wait_for "C>Hello" "the new button"
 keys c
 wait_for "Writes a file to prove it ran" "button C highlighted"
-grep -q 'C:\\TOOLS\\HELLO' "$drive/BRAXOLIN.DEF" || { echo "FAIL: the entry was not saved"; exit 1; }
+grep -q 'c:\\tools\\hello' "$drive/BRAXOLIN.DEF" || { echo "FAIL: the entry was not saved as typed"; exit 1; }
 keys Enter
 # The program runs through BX_RUN.BAT and MENU brings the menu back on the
 # same button: its description stands in the description box.

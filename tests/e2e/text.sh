@@ -61,8 +61,10 @@ if [ -x /usr/bin/less ]; then
   keys V Enter
   wait_for "^first line of the notes" "less shows the file"
   keys q
-  wait_for "C:.VIEW.notes.txt" "the file handler after less"
+  wait_for "Braxolin File Handler" "the file handler after less"
 fi
+keys Escape
+wait_for "Program Description" "the category"
 keys Escape
 wait_for "Category Description" "the main menu"
 keys Escape

@@ -40,11 +40,11 @@ wait_for "AUTOEXEC.BAT updated, saved to AUTOEXEC.BAK" "start-up file updated"
 cmp -s "$work/autoexec.old" "$drive/AUTOEXEC.BAK" || fail "AUTOEXEC.BAK is not the old start-up file"
 cmp -s <(cat "$work/autoexec.old" && printf '\r\n\r\nMENU\r\n\r\n') "$drive/AUTOEXEC.BAT" ||
   fail "AUTOEXEC.BAT does not end in the MENU line"
+keys Enter
+wait_for "tutorial Slide Show" "tutorial question"
 # On Linux the login file starts the menu: one marked block.
 [ "$(grep -c '^# >>> Braxolin: start the menu at login' "$drive/.profile")" = 1 ] ||
   fail "no start-up block in ~/.profile"
-keys Enter
-wait_for "tutorial Slide Show" "tutorial question"
 keys n
 wait_for "Category Description" "the main menu"
 for b in "A>DOS Utilities" "B>DOS Functions" "C>Utilities" "D>Tutorial"; do
@@ -194,8 +194,9 @@ wait_for "Press Y to Quit" "quit question"
 keys y
 wait_for "Type MENU to activate Braxolin" "the end of the session"
 
-# Only the menu's own files stay: no index, label definition or temporary file.
-expected="AUTOEXEC.BAK AUTOEXEC.BAT BRAXOLIN.CFG BRAXOLIN.DEF BRAXOLIN.PTR BX_RUN.BAT CONTACT.DBF LABELS.DBF MENU.BAT"
+# Only the menu's own files stay (and the login file the first run added to):
+# no index, label definition or temporary file.
+expected=".profile AUTOEXEC.BAK AUTOEXEC.BAT BRAXOLIN.CFG BRAXOLIN.DEF BRAXOLIN.PTR BX_RUN.BAT CONTACT.DBF LABELS.DBF MENU.BAT"
 left=$(cd "$drive" && ls -A | sort | tr '\n' ' ' | sed 's/ $//')
 [ "$left" = "$expected" ] || fail "files left in the drive: $left"
 
