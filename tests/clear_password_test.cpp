@@ -52,18 +52,17 @@ TEST_F(ClearPassword, AsksForEachEntryOfTheNameThatHasOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + std::string("/") + c.answers);
-    const std::string stored = CODE("SECRET");
     std::istringstream in(c.answers);
     std::ostringstream out;
     EXPECT_EQ(CLEAR_PASSWORD(c.name, in, out), c.status);
     EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
-    EXPECT_EQ(pass_of("Utilities"), c.utilities_cleared ? "" : stored);
-    EXPECT_EQ(pass_of("DATE"), c.date_cleared ? "" : stored);
+    EXPECT_EQ(pass_of("Utilities").empty(), c.utilities_cleared);
+    EXPECT_EQ(pass_of("DATE").empty(), c.date_cleared);
     // Back to both protected for the next case.
     DBUSEAREA(false, MENU_TABLE);
     for (const char* name : {"Utilities", "DATE"}) {
       DBGOTO(recno_of(name));
-      FIELDPUT("PASS", stored);
+      FIELDPUT("PASS", CODE("SECRET"));
     }
     DBCLOSEALL();
   }

@@ -169,10 +169,8 @@ TEST_F(Call, AskedForTheOwnNumberWhenThereIsNone) {
     G.PHONE = c.phone;
     std::string prompt, dial;
     h.key('C').then([&] { prompt = h.at(12, 24, 19); }).type(c.typed);
-    if (c.esc)
-      h.key(K_ESC);
-    else if (c.typed.size() < 10)
-      h.key(K_ENTER);  // a full field ends the form by itself
+    // A full field waits for the Enter that ends the form.
+    h.key(c.esc ? K_ESC : K_ENTER);
     if (*c.dial) h.then([&] { sent(); }).key(' ').then([&] { dial = sent(); }).keys({' ', ' '});
     h.key('Q').run(CONMAN);
     EXPECT_EQ(prompt, "Enter your number: ") << c.phone;

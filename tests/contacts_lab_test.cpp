@@ -5,6 +5,7 @@
 #include "contacts/lab.h"
 #include "core/shared.h"
 #include "desk/errorsys.h"
+#include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/strings.h"
 #include "tests/card_fixture.h"
@@ -208,6 +209,7 @@ TEST_F(LabelManager, APrinterFailureLeavesNoDefinitionBehind) {
   h.key(K_ENTER);
   EXPECT_EQ(h.run(LAB).how, test::Harness::End::kExit);
   EXPECT_NE(alert.find("An error has occured!"), std::string::npos) << alert;
+  EXPECT_NE(take_held_errout().find("ERROR! See log file BRAXOLIN.ERR!"), std::string::npos);
   EXPECT_FALSE(drive.exists("LABEL.LBL"));
 }
 

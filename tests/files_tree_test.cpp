@@ -94,7 +94,7 @@ TEST_F(Browser, SizesOfManyGigabytesStayInTheirColumns) {
   h.then([&] {
     EXPECT_EQ(browser_rows().back(), "big.dat      82842492K 08/15/94 10:30:00 A");
     EXPECT_EQ(h.row(22).substr(10, 34), "     1 Files  82842492K Bytes used");
-    EXPECT_EQ(h.at(23, 21, 27), "Bytes available disk space");
+    EXPECT_EQ(h.at(23, 21, 26), "Bytes available disk space");
   });
   h.key(K_ESC);
   visit();
