@@ -2,9 +2,9 @@
 // building its NAME index (the contact manager does this at every start),
 // and a full locate that finds nothing (its search on NAME, NOTES and
 // COMPANY, upper-cased), each against the floor of a plain read of the same
-// file measured in the same run (reported as vs_read). Goals: open and
-// index within GOAL_OPEN times the plain read, a full scan within GOAL_SCAN
-// times.
+// file (23 MB) measured in the same run (reported as vs_read). Goals: open
+// and index within 6 times the plain read, a full scan within 3 times (the
+// former 30 ms and 15 ms against a read of about 5 ms on a quiet machine).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,13 +118,13 @@ double g_read_ms = 0;
 void BM_PlainReadContacts(benchmark::State& state) {
   drive();
   bx::bench::Timed timed(state, nullptr, "", &g_read_ms);
-  std::string bytes;
+  // The buffer is made once: the floor is the read, not the memory.
+  struct stat sb;
+  ::stat("CONTACT.DBF", &sb);
+  std::string bytes(static_cast<size_t>(sb.st_size), '\0');
   for (auto _ : state) {
     timed.start();
     int fd = ::open("CONTACT.DBF", O_RDONLY | O_CLOEXEC);
-    struct stat sb;
-    ::fstat(fd, &sb);
-    bytes.resize(static_cast<size_t>(sb.st_size));
     ssize_t n = ::read(fd, bytes.data(), bytes.size());
     ::close(fd);
     if (n != sb.st_size) state.SkipWithError("short read");
@@ -132,7 +132,7 @@ void BM_PlainReadContacts(benchmark::State& state) {
     timed.stop();
   }
 }
-BENCHMARK(BM_PlainReadContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_PlainReadContacts)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_OpenAndIndexContacts(benchmark::State& state) {
   drive();

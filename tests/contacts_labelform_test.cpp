@@ -123,7 +123,7 @@ TEST_F(LabelPrinter, EchoWrapsLongLinesAndScrollsPastAWholeScreen) {
   // A left margin of 78: "Bob" goes over the right edge.
   std::string b = label_definition(1);
   b[65] = 78;
-  b.replace(73, 60, PADR("NAME", 60));
+  for (size_t i = 0; i < 16; ++i) b.replace(73 + 60 * i, 60, PADR(i == 0 ? "NAME" : "", 60));
   drive.write("TEST.LBL", b);
   SCROLL();
   SETPOS(0, 0);
