@@ -237,25 +237,48 @@ bool in_foreground() {
   return fg;
 }
 
+volatile sig_atomic_t g_stop_asked = 0;
+
+void on_stop_asked(int) {
+  g_stop_asked = 1;
+}
+
 }  // namespace
 
 int wait_program(pid_t pid) {
+  // A Ctrl-Z while a child runs: the child stops first (a full-screen
+  // program gives the terminal back on its way), then this process, so that
+  // the shell above sees the job stopped only once the terminal is its own.
+  struct sigaction ask {
+  }, old{};
+  ask.sa_handler = on_stop_asked;
+  sigemptyset(&ask.sa_mask);
+  sigaction(SIGTSTP, nullptr, &old);
+  bool catch_stop = old.sa_handler == SIG_DFL;
+  if (catch_stop) sigaction(SIGTSTP, &ask, nullptr);
+  g_stop_asked = 0;
   int status = 0;
+  bool lost = false;
   for (;;) {
     if (waitpid(pid, &status, WUNTRACED) < 0) {
       if (errno == EINTR) continue;
-      return -1;
+      lost = true;
+      break;
     }
     if (!WIFSTOPPED(status)) break;
-    // The child stopped and this process did not (a Ctrl-Z stops the
-    // whole group, so both stop and both go on together; this is a stop of
-    // the child alone). In the background, the job stops as a whole, as a
-    // shell would show it, so that the shell above takes the terminal back.
-    // In the foreground the user has just continued the job: the child must
-    // go on too, or it would wait for ever with the terminal given to it.
-    if (!in_foreground()) raise(WSTOPSIG(status));
+    // A stop asked for the job, or the child alone stopped in the
+    // background: this process stops too, as a shell would show the job.
+    // A child that stopped alone in the foreground (the user has just
+    // continued the job) must go on, or it would wait for ever with the
+    // terminal given to it.
+    if (g_stop_asked || !in_foreground()) {
+      g_stop_asked = 0;
+      raise(SIGSTOP);
+    }
     kill(pid, SIGCONT);
   }
+  if (catch_stop) sigaction(SIGTSTP, &old, nullptr);
+  if (lost) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;

@@ -56,9 +56,11 @@ struct ChildFds {
 pid_t start_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
                     int* error);
 // Waits for a started program: its exit status, 128 + the signal that ended
-// it, or -1. A program that stops on its own while this process runs is
+// it, or -1. A Ctrl-Z (SIGTSTP) meanwhile stops the program first and then
+// this process, so that the shell above sees the job stopped only once the
+// program has given the terminal back. A program that stops on its own is
 // continued in the foreground; in the background this process stops as
-// well, so that the shell above sees the job stopped.
+// well.
 int wait_program(pid_t pid);
 // Starts a program and waits for it, with SIGINT and SIGQUIT ignored here
 // meanwhile. Returns its status, or -1 (errno value in *error) when it could

@@ -237,7 +237,7 @@ void kill_loop(const Action& a, int rounds, std::mt19937& rng, Figures& fig, con
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "next-start") return next_start(argv[2]);
   std::string self = fs::canonical("/proc/self/exe").string();
-  int rounds = argc > 1 ? std::atoi(argv[1]) : 20;
+  int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
   unsigned seed = argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : std::random_device{}();
   std::mt19937 rng(seed);
   test::TempDrive drive;

@@ -256,6 +256,7 @@ TEST_F(Startup, BxRunBatThatCannotBeRewrittenNeverKeepsTheLastLaunch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    fs::remove(drive.host("BX_RUN.BAT"));
     if (c.link) {
       std::ofstream(outside, std::ios::binary) << launch;
       fs::create_symlink(outside, drive.host("BX_RUN.BAT"));
@@ -266,7 +267,7 @@ TEST_F(Startup, BxRunBatThatCannotBeRewrittenNeverKeepsTheLastLaunch) {
       test::FullDisk full(0);
       expect_box({"BX_RUN.BAT could not be written (DOS Error 39),", c.said});
       h.key(' ').key(K_ESC).key('y');
-      EXPECT_EQ(start({"START", "GAMES", "1"}).how, End::kExit);
+      EXPECT_EQ(start({"START", "MAIN^MENU", "1"}).how, End::kExit);
     }
     EXPECT_TRUE(h.term().script_empty());
     if (c.link) {

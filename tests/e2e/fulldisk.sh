@@ -33,6 +33,8 @@ wait_for "so it was emptied." "what was done"
 keys Space
 wait_for "Fills the disk" "the menu back on the same button"
 keys Escape
+wait_for "Category Description" "main menu"
+keys Escape
 wait_for "Press Y to Quit" "quit question"
 keys y
 type_line "echo CHAIN-ENDED"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Job control through the interpreter: the menu started with menu (bxcmd
-# running MENU.BAT running braxolin) is stopped with Ctrl-Z and continued
-# with fg, twice; each time the menu comes back and takes keys, and the
-# chain then ends with the terminal in its normal state.
+# running MENU.BAT running braxolin) is stopped as Ctrl-Z stops a job (the
+# menu reads the terminal raw, so the stop signal goes to the terminal's
+# foreground group from outside) and continued with fg, twice; each time
+# the menu comes back and takes keys, and the chain then ends with the
+# terminal in its normal state.
 set -euo pipefail
 build=${1:?usage: jobcontrol.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
@@ -13,10 +15,17 @@ mkdir -p "$drive"
 open_shell
 first_run
 
+# What the terminal does for Ctrl-Z: SIGTSTP to its foreground group.
+stop_job() {
+  local tpgid
+  tpgid=$(ps -o tpgid= -p "$(tmx display -p -t "$session" '#{pane_pid}')" | tr -d ' ')
+  kill -TSTP -- "-$tpgid"
+}
+
 type_line menu
 wait_for "A>DOS Utilities" "main menu"
 for round in 1 2; do
-  keys C-z
+  stop_job
   wait_for "Stopped" "the job stopped (round $round)"
   wait_for '^> ?$' "the shell prompt after the stop (round $round)"
   tmx send-keys -t "$session" C-l
