@@ -36,7 +36,8 @@ struct Get {
   GetCheck valid;
   GetCheck when;
   // Non-zero: every character that is not a blank shows as this character
-  // (password fields); the text is edited as usual.
+  // (password fields). Text that cannot be seen is not edited in part: the
+  // first typed character replaces it, wherever the cursor was moved.
   char mask = 0;
 
   Get& masked(char shown = '*') {
@@ -74,8 +75,9 @@ struct ReadResult {
 // goes to the first field; Left, Right, Home, End, Ctrl-Left, Ctrl-Right,
 // Backspace, Del, Ctrl-T and Ctrl-Y edit inside the field; Ins toggles
 // insert mode (or runs the action bound to it). A field filled to its last
-// position moves on unless the runtime's "confirm" switch is on. Keys with
-// a SETKEY action run that action instead.
+// position moves on unless the runtime's "confirm" switch is on; the last
+// field keeps the cursor, so that a form never ends by itself. Keys with a
+// SETKEY action run that action instead.
 ReadResult READMODAL(const GetList& list);
 
 // Whether the last READMODAL changed a variable.

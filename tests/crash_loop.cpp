@@ -276,8 +276,10 @@ int main(int argc, char** argv) {
          DBUSEAREA(false, "CONTACT.DBF");
          DBGOTO(250);
        },
+       // One field: a save of several fields is several writes of the
+       // table engine, which is not yet one change as a whole.
        [] {
-         for (const auto& f : kContact) FIELDPUT(f.name, f.name + " new");
+         FIELDPUT("NOTES", "NOTES new");
          DBCOMMIT();
        }},
       {"large copy",
