@@ -243,7 +243,7 @@ TEST_F(Browser, NewFolderNameFillingTheEntryWaitsForEnter) {
   h.key(K_ENTER).then([&] { EXPECT_EQ(tree_path(), "C:\\SUB\\"); });
   h.key(K_ESC);
   visit();
-  EXPECT_TRUE(drive.exists("SUB/PROJECTS"));
+  EXPECT_TRUE(drive.exists("SUB/projects"));
 }
 
 TEST_F(Browser, AltEOnDriveAndDotLinesErasesNothing) {
