@@ -105,7 +105,7 @@ void cmd_dir(const CommandIo& io, std::string_view args) {
   std::string pattern = listing_pattern(words.empty() ? std::string() : words[0]);
   char drive = drive_of(pattern);
   if (!drive_mapped(drive)) {
-    io.message("Invalid drive specification");
+    io.message("Invalid drive");
     return;
   }
   std::vector<DirItem> items = list_dir(pattern, all ? "DHS" : "D");

@@ -50,7 +50,7 @@ void cmd_ver(const CommandIo& io, std::string_view) {
 void cmd_vol(const CommandIo& io, std::string_view args) {
   char drive = drive_arg(args);
   if (drive == 0 || !drive_mapped(drive)) {
-    io.message("Invalid drive specification");
+    io.message("Invalid drive");
     return;
   }
   io.line();
