@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "platform/batch_reader.h"
 #include "platform/command.h"
 #include "platform/dos_commands.h"
@@ -24,18 +25,6 @@ constexpr int kMaxDepth = 64;
 
 constexpr std::string_view kBadCommand = "Bad command or file name\n";
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
 std::string absolute(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
   char buf[PATH_MAX];
@@ -47,7 +36,7 @@ std::string absolute(const std::string& path) {
 // the console itself, so it redirects nothing.
 enum class Target { kConsole, kFile, kBad };
 Target redirect_target(const std::string& name, std::string* host) {
-  std::string dev = upper(name);
+  std::string dev = ascii_upper(name);
   if (!dev.empty() && dev.back() == ':') dev.pop_back();
   if (dev == "CON") return Target::kConsole;
   if (dev == "NUL") {
@@ -166,7 +155,7 @@ CommandIo BatchInterpreter::command_io(Io msg, Io io) const {
 
 bool BatchInterpreter::is_menu_link(const std::string& path) const {
   size_t slash = path.rfind('/');
-  std::string base = lower(slash == std::string::npos ? path : path.substr(slash + 1));
+  std::string base = ascii_lower(slash == std::string::npos ? path : path.substr(slash + 1));
   struct stat sb;
   return self_known_ && base == "menu" && stat(path.c_str(), &sb) == 0 && sb.st_dev == self_dev_ &&
          sb.st_ino == self_ino_;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "platform/ascii_case.h"
 #include "platform/batch_line.h"
 
 namespace bx::dos {
@@ -30,15 +31,6 @@ std::string_view take_word(std::string_view& s) {
   std::string_view word = s.substr(0, end);
   s.remove_prefix(end);
   return word;
-}
-
-bool same_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 bool is_number(std::string_view s) {
@@ -84,13 +76,13 @@ std::optional<IfLine> parse_if(std::string_view args) {
   std::string_view s = args;
   std::string_view before = s;
   std::string_view word = take_word(s);
-  if (same_nocase(word, "NOT")) {
+  if (equal_nocase(word, "NOT")) {
     line.negate = true;
     before = s;
     word = take_word(s);
   }
-  if (same_nocase(word, "ERRORLEVEL") || same_nocase(word, "EXIST")) {
-    line.kind = same_nocase(word, "EXIST") ? IfLine::Kind::kExist : IfLine::Kind::kErrorlevel;
+  if (equal_nocase(word, "ERRORLEVEL") || equal_nocase(word, "EXIST")) {
+    line.kind = equal_nocase(word, "EXIST") ? IfLine::Kind::kExist : IfLine::Kind::kErrorlevel;
     line.left = std::string(take_word(s));
     if (line.left.empty()) return std::nullopt;
     if (line.kind == IfLine::Kind::kErrorlevel && !is_number(line.left)) return std::nullopt;
@@ -108,7 +100,7 @@ std::optional<ForLine> parse_for(std::string_view args) {
   std::string_view var = take_word(s);
   if (var.size() != 2 || var[0] != '%' || var[1] == '%') return std::nullopt;
   line.var = var[1];
-  if (!same_nocase(take_word(s), "IN")) return std::nullopt;
+  if (!equal_nocase(take_word(s), "IN")) return std::nullopt;
   s = skip_separators(s);
   if (s.empty() || s.front() != '(') return std::nullopt;
   size_t close = s.find(')');
@@ -119,7 +111,7 @@ std::optional<ForLine> parse_for(std::string_view args) {
     std::string_view item = take_word(set);
     if (!item.empty()) line.items.emplace_back(item);
   }
-  if (!same_nocase(take_word(s), "DO")) return std::nullopt;
+  if (!equal_nocase(take_word(s), "DO")) return std::nullopt;
   auto command = rest_command(s);
   if (!command) return std::nullopt;
   line.command = *command;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/batch.h"
 #include "platform/batch_cond.h"
 #include "platform/batch_reader.h"
@@ -17,12 +18,6 @@
 
 namespace bx::dos {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string read_host_file(const std::string& path) {
   std::string data;
@@ -38,7 +33,7 @@ std::string read_host_file(const std::string& path) {
 // IF EXIST: a file, or any file a pattern matches; "DIR\NUL" stands for a
 // folder, as DOS batch files test for one.
 bool exists(const std::string& name) {
-  std::string u = upper(name);
+  std::string u = ascii_upper(name);
   bool device = u.size() >= 3 && u.compare(u.size() - 3, 3, "NUL") == 0 &&
                 (u.size() == 3 || u[u.size() - 4] == '\\' || u[u.size() - 4] == ':');
   if (!device) return file_exists(name);
@@ -107,7 +102,7 @@ void BatchInterpreter::echo_command(std::string_view rest, Io io) {
   // or one of ".:/[]+" that make ECHO. print an empty line.
   bool punct = !rest.empty() && !is_separator(rest.front());
   std::string_view text = rest.empty() ? rest : rest.substr(1);
-  std::string arg = upper(trim(text));
+  std::string arg = ascii_upper(trim(text));
   if (!punct && arg.empty()) {
     say(io, std::string(echo_ ? "ECHO is on" : "ECHO is off") + std::string(eol(io)));
   } else if (!punct && arg == "OFF") {

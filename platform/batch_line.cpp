@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/command.h"
 
 namespace bx::dos {
@@ -13,12 +14,6 @@ bool is_blank(char c) {
 }
 bool is_operator(char c) {
   return c == '|' || c == '<' || c == '>';
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Reads a redirection target starting at i (blanks skipped): a word that ends
@@ -103,7 +98,7 @@ std::string expand_percent(std::string_view line, const std::vector<std::string>
       }
       std::string name(line.substr(i + 1, end - i - 1));
       const char* value = std::getenv(name.c_str());
-      if (!value) value = std::getenv(upper(name).c_str());
+      if (!value) value = std::getenv(ascii_upper(name).c_str());
       if (value) out += value;
       i = end + 1;
     }
@@ -171,7 +166,7 @@ CommandWord command_word(std::string_view text) {
   while (end < text.size() && !is_separator(text[end]) && text[end] != '"' &&
          !is_operator(text[end]))
     ++end;
-  std::string word = upper(text.substr(start, end - start));
+  std::string word = ascii_upper(text.substr(start, end - start));
   // ECHO. and CD\ or CD.. need no blank after the command.
   struct Prefix {
     const char* name;

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/ascii_case.h"
 #include "platform/drives.h"
 
 extern char** environ;
@@ -21,14 +22,9 @@ extern char** environ;
 namespace bx::dos {
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
-
 bool ends_with_nocase(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && lower(s.substr(s.size() - tail.size())) == lower(tail);
+  return s.size() >= tail.size() &&
+         ascii_lower(s.substr(s.size() - tail.size())) == ascii_lower(tail);
 }
 
 // The extension of a base name, without its dot; "" when it has none (a
@@ -72,11 +68,11 @@ std::string join(const std::string& dir, const std::string& name) {
 std::optional<std::string> find_in_dir(const std::string& dir,
                                        const std::vector<Candidate>& cands) {
   std::vector<std::string> wanted;
-  for (const auto& c : cands) wanted.push_back(lower(c.name));
+  for (const auto& c : cands) wanted.push_back(ascii_lower(c.name));
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
-      std::string l = lower(e->d_name);
+      std::string l = ascii_lower(e->d_name);
       if (std::find(wanted.begin(), wanted.end(), l) != wanted.end()) names.emplace_back(e->d_name);
     }
     closedir(d);
@@ -87,7 +83,7 @@ std::optional<std::string> find_in_dir(const std::string& dir,
     for (const auto& n : names)
       if (n == cands[i].name)
         order.insert(order.begin(), &n);
-      else if (lower(n) == wanted[i])
+      else if (ascii_lower(n) == wanted[i])
         order.push_back(&n);
     for (const std::string* n : order) {
       std::string full = join(dir, *n);

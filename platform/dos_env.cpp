@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/ascii_case.h"
 #include "platform/dos_commands.h"
 #include "platform/drives.h"
 
@@ -13,12 +14,6 @@ extern char** environ;
 
 namespace bx::dos {
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // The argument text after the separator that follows the command word.
 std::string_view argument_text(std::string_view args) {
@@ -78,7 +73,7 @@ void cmd_set(const CommandIo& io, std::string_view args) {
     io.message("Syntax error");
     return;
   }
-  std::string name = upper(text.substr(0, eq));
+  std::string name = ascii_upper(text.substr(0, eq));
   std::string value(args.substr(args.find('=') + 1));
   if (value.empty())
     unsetenv(name.c_str());

@@ -1,4 +1,5 @@
 #include "platform/drives.h"
+#include "platform/ascii_case.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -35,15 +36,6 @@ std::string canonical(const std::string& path) {
   char buf[PATH_MAX];
   if (realpath(path.c_str(), buf)) return buf;
   return path;
-}
-
-bool equal_nocase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 std::string join_host(const std::string& root, const std::vector<std::string>& parts) {

@@ -3,21 +3,13 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/ascii_case.h"
 #include "runtime/datetime.h"
 #include "runtime/dbf_codepage.h"
 #include "runtime/error.h"
 
 namespace bx::dbf {
 namespace {
-
-bool same_name(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 Failure write_failure(int code) {
   return {EG_WRITE, code, "Write error"};
@@ -100,7 +92,7 @@ void Table::close() {
 
 int Table::field_index(std::string_view name) const {
   for (size_t i = 0; i < header_.fields.size(); ++i)
-    if (same_name(header_.fields[i].name, name)) return static_cast<int>(i);
+    if (equal_nocase(header_.fields[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
