@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/pty_child.h"
 #include "bench/timing.h"
 #include "contacts/labeldef.h"
 #include "contacts/labelform.h"
@@ -47,13 +48,7 @@ constexpr uint32_t kLabels = 10000;
 class CountingPty {
  public:
   CountingPty() {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(master_);
-    unlockpt(master_);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    ioctl(master_, TIOCSWINSZ, &ws);
+    master_ = bx::bench::open_pty_80x25();
     slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     reader_ = std::thread([this] {
       char buf[65536];

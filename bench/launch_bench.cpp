@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/menu_drive.h"
 #include "bench/pty_child.h"
 #include "core/batchfiles.h"
 #include "core/menutable.h"
@@ -41,29 +42,10 @@ fs::path braxolin_path() {
 // run of braxolin leaves them, and the stub as the DATE program of "DOS
 // Functions" (the current folder is searched before PATH).
 struct Drive {
-  fs::path dir;
-  fs::path stub;
-  Drive() {
-    char tmpl[] = "/tmp/bxlaunchbench.XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::string drive_map = "C=" + dir.string();
-    std::string err;
-    bx::dos::init_drives(drive_map.c_str(), nullptr, &err);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
-    bx::rt_install(std::make_unique<bx::HeadlessTerminal>());
-    bx::MENU_MAKE();
-    bx::MENU_OPEN();
-    bx::DBCLOSEALL();
-    bx::WRITEMEN();
-    fs::current_path(old);
-    stub = dir / "date";
-    fs::create_symlink("/bin/true", stub);
-  }
-  ~Drive() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  bx::bench::MenuDrive menu{"bxlaunchbench", [] { bx::WRITEMEN(); }};
+  fs::path dir = menu.dir;
+  fs::path stub = dir / "date";
+  Drive() { fs::create_symlink("/bin/true", stub); }
 };
 
 Drive& drive() {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/menu_drive.h"
 #include "bench/pty_child.h"
 #include "core/menutable.h"
 #include "platform/drives.h"
@@ -56,31 +57,8 @@ fs::path braxolin_path() {
   return self_path().parent_path().parent_path() / "braxolin";
 }
 
-// A drive C: with the default menu table, and its index built.
-struct Drive {
-  fs::path dir;
-  Drive() {
-    char tmpl[] = "/tmp/bxmainbench.XXXXXX";
-    dir = mkdtemp(tmpl);
-    std::string drive_map = "C=" + dir.string();
-    std::string err;
-    bx::dos::init_drives(drive_map.c_str(), nullptr, &err);
-    fs::path old = fs::current_path();
-    fs::current_path(dir);
-    bx::rt_install(std::make_unique<bx::HeadlessTerminal>());
-    bx::MENU_MAKE();
-    bx::MENU_OPEN();
-    bx::DBCLOSEALL();
-    fs::current_path(old);
-  }
-  ~Drive() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-};
-
-Drive& drive() {
-  static Drive d;
+bx::bench::MenuDrive& drive() {
+  static bx::bench::MenuDrive d("bxmainbench");
   return d;
 }
 

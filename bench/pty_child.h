@@ -20,6 +20,18 @@ namespace bx::bench {
 
 using Clock = std::chrono::steady_clock;
 
+// The master side of a new pseudo-terminal of 80 x 25.
+inline int open_pty_80x25() {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  grantpt(master);
+  unlockpt(master);
+  winsize ws{};
+  ws.ws_row = 25;
+  ws.ws_col = 80;
+  ioctl(master, TIOCSWINSZ, &ws);
+  return master;
+}
+
 class PtyChild {
  public:
   // Runs program with args in folder dir, with TERM set to an xterm and the
@@ -27,13 +39,7 @@ class PtyChild {
   PtyChild(const std::filesystem::path& program, const std::vector<std::string>& args,
            const std::filesystem::path& dir,
            const std::vector<std::pair<std::string, std::string>>& env) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    grantpt(master_);
-    unlockpt(master_);
-    winsize ws{};
-    ws.ws_row = 25;
-    ws.ws_col = 80;
-    ioctl(master_, TIOCSWINSZ, &ws);
+    master_ = open_pty_80x25();
     std::string slave = ptsname(master_);
     std::vector<std::string> argv_s = {program.filename().string()};
     argv_s.insert(argv_s.end(), args.begin(), args.end());
