@@ -160,7 +160,7 @@ void BM_LocateFullScan(benchmark::State& state) {
     bx::bench::Timed timed(state, &g_read_ms, "vs_read");
     for (auto _ : state) {
       timed.start();
-      __DBLOCATE([&] {
+      CMD_DBLOCATE([&] {
         return contains_upper(FIELDVIEW(name), text) || contains_upper(FIELDVIEW(notes), text) ||
                contains_upper(FIELDVIEW(company), text);
       });
@@ -183,7 +183,7 @@ void BM_LocateFullScanWithCopies(benchmark::State& state) {
     bx::bench::Timed timed(state, &g_read_ms, "vs_read");
     for (auto _ : state) {
       timed.start();
-      __DBLOCATE([&] {
+      CMD_DBLOCATE([&] {
         return AT(text, UPPER(FIELDGET("NAME"))) > 0 || AT(text, UPPER(FIELDGET("NOTES"))) > 0 ||
                AT(text, UPPER(FIELDGET("COMPANY"))) > 0;
       });

@@ -97,14 +97,13 @@ std::string command_color() {
 
 bool read_card_form(int help, bool f10_accepts) {
   SETCURSOR(SC_NORMAL);
-  G.H = help;
+  HelpContext help_context(help);
   KeyAction former;
   if (f10_accepts)
-    former = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(std::string(1, char(K_PGDN))); });
+    former = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(std::string(1, char(K_PGDN))); });
   ReadResult r = READMODAL(GETLIST);
   if (f10_accepts) SETKEY(K_F10, former);
   GETLIST.clear();
-  G.H = 0;
   SETCURSOR(SC_NONE);
   return r.accepted;
 }
@@ -124,13 +123,14 @@ bool on_card() {
 
 void delete_card(int help) {
   if (!on_card()) return;  // an empty table has nothing to delete
-  G.H = help;
-  BOXER("Press Y to delete record, any key to cancel ...");
-  G.H = 0;
+  {
+    HelpContext help_context(help);
+    BOXER("Press Y to delete record, any key to cancel ...");
+  }
   if (LASTKEY() != 'Y' && LASTKEY() != 'y') return;
   DbChange change;
   DBDELETE();
-  __DBPACK();
+  CMD_DBPACK();
   change.commit();
   DBGOTOP();
 }
@@ -142,7 +142,7 @@ bool ask_in_box(const std::string& question, std::string& entry, const std::stri
                 int help) {
   BOXER(std::vector<std::string>{question, " "}, "", "", false);
   GETLIST.clear();
-  __GET(13, 25, entry, "SEARCH", picture, field_color());
+  CMD_GET(13, 25, entry, "SEARCH", picture, field_color());
   return read_card_form(help, false);
 }
 
@@ -172,15 +172,16 @@ void search_cards(const CardSearch& search, std::string& entry, std::string& las
   };
   if (text == last) {
     DBSKIP(1);
-    __DBLOCATE(match, {}, -1, 0, true);
+    CMD_DBLOCATE(match, {}, -1, 0, true);
   } else {
     last = text;
-    __DBLOCATE(match);
+    CMD_DBLOCATE(match);
   }
   if (!FOUND()) {
-    G.H = search.help_none;
-    BOXER("String not found! Press any key ...");
-    G.H = 0;
+    {
+      HelpContext help_context(search.help_none);
+      BOXER("String not found! Press any key ...");
+    }
     DBGOTOP();
   }
 }

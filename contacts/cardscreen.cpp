@@ -57,7 +57,7 @@ bool read_form(const CardScreen& s, std::vector<std::string>& buf, int help) {
       DISPOUTAT(f.row, f.col, f.label, box_color());
       col += static_cast<int>(f.label.size()) + 1;
     }
-    __GET(f.row, col, buf[i], s.table.fields[i].name, f.picture, field_color());
+    CMD_GET(f.row, col, buf[i], s.table.fields[i].name, f.picture, field_color());
   }
   DISPOUTAT(24, s.footer_col,
             SPACE(s.footer_before) + "F10 accept, ESCAPE abort" + SPACE(s.footer_after),
@@ -124,11 +124,10 @@ void run_card_screen(const CardScreen& s) {
     int key = INKEY(0);
     MOUSY(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
     switch (key) {
-      case K_F1:
-        G.H = s.help;
+      case K_F1: {
+        HelpContext help_context(s.help);
         run_setkey(K_F1);
-        G.H = 0;
-        break;
+      } break;
       case 'Q':
       case 'q':
       case K_ESC:

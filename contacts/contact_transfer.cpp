@@ -23,11 +23,10 @@ constexpr size_t kReportLines = 6;
 int pick_direction() {
   draw_card_box(10, 27, 15, 53);
   DISPOUTAT(11, 29, "Contacts:", box_color());
-  G.H = kHelp;
+  HelpContext help_context(kHelp);
   std::string former = SETCOLOR(box_color() + "," + field_color());
   int choice = ACHOICE(12, 29, 13, 51, {"Import from a file", "Export to a file"}, true);
   SETCOLOR(former);
-  G.H = 0;
   return choice;
 }
 

@@ -37,7 +37,7 @@ bool own_number() {
   SavedScreen screen = SAVESCREEN(0, 0, 24, 79);
   BOXER("Enter your number:             ", "", "", false);
   GETLIST.clear();
-  __GET(12, 43, G.PHONE, "PHONE", "999-999-9999", field_color());
+  CMD_GET(12, 43, G.PHONE, "PHONE", "999-999-9999", field_color());
   bool accepted = read_card_form(208, false);
   RESTSCREEN(screen);
   return accepted && has_number(G.PHONE);
@@ -51,11 +51,10 @@ int pick_number(const std::vector<std::string>& numbers) {
     return static_cast<int>(std::find_if(numbers.begin(), numbers.end(), has_number) -
                             numbers.begin()) +
            1;
-  G.H = 209;
+  HelpContext help_context(209);
   std::string former = SETCOLOR(box_color() + "," + field_color());
   int choice = ACHOICE(13, 27, 16, 39, numbers, true);
   SETCOLOR(former);
-  G.H = 0;
   return choice;
 }
 
@@ -131,9 +130,8 @@ std::string dial_digits(std::string_view number, std::string_view own_area) {
 
 void call_contact() {
   if (no_port()) {
-    G.H = 207;
+    HelpContext help_context(207);
     BOXER("No modem port specified in configuration!");
-    G.H = 0;
     return;
   }
   if (!own_number()) return;

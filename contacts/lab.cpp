@@ -35,14 +35,13 @@ void draw_record() {
 int pick_label_type() {
   draw_card_box(16, 30, 22, 52);
   DISPOUTAT(17, 32, "Select label type:", box_color());
-  G.H = 307;
+  HelpContext help_context(307);
   std::string former = SETCOLOR(box_color() + "," + field_color());
   std::vector<std::string> types = {"3 1/2 x 15/16 by 1", "3 1/2 x 15/16 by 2",
                                     "3 1/2 x 15/16 by 3"};
   for (const auto& sheet : sheet_layouts()) types.push_back(sheet.name);
   int across = ACHOICE(18, 32, 20, 50, types, true);
   SETCOLOR(former);
-  G.H = 0;
   return across;
 }
 
@@ -57,9 +56,8 @@ void print_labels() {
   SETPOS(0, 0);
   DBGOTOP();
   if (!ISPRINTER()) {
-    G.H = 110;
+    HelpContext help_context(110);
     BOXER("Printer is not ready!");
-    G.H = 0;
     return;
   }
   // A definition that could not be written whole is not printed from.

@@ -31,9 +31,8 @@ void print_label_sheet(const SheetLayout& sheet) {
   if (pdf.empty()) return;  // no record, or Esc before the first
   if (file->empty()) {
     if (!ISPRINTER()) {
-      G.H = 110;
+      HelpContext help_context(110);
       BOXER("Printer is not ready!");
-      G.H = 0;
       return;
     }
     PRINT_TEXT(pdf);

@@ -118,7 +118,7 @@ void ALL_QUIT() {
   while (DISPCOUNT() > 0) DISPEND();
   flush_screen();
   DBCLOSEALL();
-  __QUIT();
+  CMD_QUIT();
 }
 
 BatchLines RETURN_LINES(std::string_view menu_key, int button) {

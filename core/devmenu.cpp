@@ -62,7 +62,6 @@ void diagnostics() {
 void developer_menu() {
   Proc p("DEVMENU");
   SavedScreen screen = SAVESCREEN();
-  int old_help = G.H;
   std::string back = "W+/" + G.BACKGROUND;
   DISPBEGIN();
   SHADOW(9, 27, 17, 57, 8);
@@ -70,13 +69,15 @@ void developer_menu() {
   DISPOUTAT(8, 29, CHR(0xE1) + "eta Test Use *ONLY*", back);
   DISPEND();
 
-  G.H = 922;
-  std::string old_colours =
-      SETCOLOR(G.BRFORELO + "/" + G.BRBACKLO + "," + G.BRFOREHI + "/" + G.BRBACKHI);
-  int item = ACHOICE(10, 30, 14, 50,
-                     {"DOS Shell", "Force crash!", "Adapter toggle", "Diagnostics", "Quit back"});
-  SETCOLOR(old_colours);
-  G.H = old_help;
+  int item;
+  {
+    HelpContext help_context(922);
+    std::string old_colours =
+        SETCOLOR(G.BRFORELO + "/" + G.BRBACKLO + "," + G.BRFOREHI + "/" + G.BRBACKHI);
+    item = ACHOICE(10, 30, 14, 50,
+                   {"DOS Shell", "Force crash!", "Adapter toggle", "Diagnostics", "Quit back"});
+    SETCOLOR(old_colours);
+  }
 
   switch (item) {
     case kShell:

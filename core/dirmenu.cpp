@@ -55,7 +55,7 @@ bool DIRMENU(int room) {
   SETCURSOR(old_cursor);
   // Typed ahead, the path arrives in the field about to be edited as if
   // the user had typed it.
-  if (!picked.empty()) __KEYBOARD(picked);
+  if (!picked.empty()) CMD_KEYBOARD(picked);
   return true;
 }
 

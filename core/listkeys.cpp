@@ -50,7 +50,7 @@ int MCHOICE2(int mode, int /*item*/, int row) {
   int key = LASTKEY();
   for (const AltKey& a : kAltKeys) {
     if (a.key != key) continue;
-    if (*a.typed != '\0') __KEYBOARD(a.typed);
+    if (*a.typed != '\0') CMD_KEYBOARD(a.typed);
     return a.answer;
   }
   return common_keys(key, row);

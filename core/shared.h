@@ -20,14 +20,14 @@ struct ScrollBar {
 
 struct Shared {
   // Run state.
-  int MAINTF = 0;
-  bool TABFLAG = false;
-  bool CLFLAG = false;
-  bool MOUSE = true;
-  int CHOICE = 0;
-  int H = 0;
-  bool VD = true;
-  std::string HEADFORE = "GR+";
+  int MAINTF = 0;        // non-zero: the button menu ended on F10, maintenance is asked for
+  bool TABFLAG = false;  // the button menu also ends on Tab, PgUp/PgDn and Alt-M (file browser)
+  bool CLFLAG = false;   // the button menu waits through the clock (calendar keys, blanker)
+  bool MOUSE = true;     // a mouse is in use: hot spots and the mouse cursor
+  int CHOICE = 0;        // number of the current button on the main screen
+  int H = 0;             // help context F1 shows; set it with HelpContext
+  bool VD = true;        // colour display (false: the monochrome defaults)
+  std::string HEADFORE = "GR+";  // title bar colours, from VD, not stored
   std::string HEADBACK = "BG";
 
   // Command line. CMD_LINE1 as given (absent when not given); after the
@@ -94,5 +94,19 @@ inline Shared G;
 inline void reset_shared() {
   G = Shared{};
 }
+
+// Sets the help context F1 shows for as long as it lives, and gives back the
+// context before it, so that a box opened from another box leaves its
+// caller's help in place.
+class HelpContext {
+ public:
+  explicit HelpContext(int context) : saved_(G.H) { G.H = context; }
+  ~HelpContext() { G.H = saved_; }
+  HelpContext(const HelpContext&) = delete;
+  HelpContext& operator=(const HelpContext&) = delete;
+
+ private:
+  int saved_;
+};
 
 }  // namespace bx

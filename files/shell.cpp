@@ -133,29 +133,31 @@ void SHELL() {
   std::string file;
   for (;;) {
     draw_screen();
-    G.H = 101;
-    if (!pending) {
-      file = TREE();
-      if (LASTKEY() == K_ESC) return;
-      pending = true;
-      continue;
-    }
-    draw_selected(file);
-    int command = command_buttons();
-    MOUSY(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
-    if (G.MAINTF != 0) {
-      // F10 and the developer menu ask the main screen for maintenance; the
-      // file handler has none, and the request must not outlive it.
-      G.MAINTF = 0;
-      if (LASTKEY() != K_F10 && LASTKEY() != K_CTRL_ENTER) {
-        // Back from the developer menu: the Esc it typed ahead was meant
-        // for the maintenance box; the buttons are offered again.
-        CLEAR_TYPEAHEAD();
+    int command;
+    {
+      HelpContext help_context(101);
+      if (!pending) {
+        file = TREE();
+        if (LASTKEY() == K_ESC) return;
+        pending = true;
         continue;
       }
+      draw_selected(file);
+      command = command_buttons();
+      MOUSY(std::nullopt, std::nullopt, std::nullopt, std::nullopt, false);
+      if (G.MAINTF != 0) {
+        // F10 and the developer menu ask the main screen for maintenance; the
+        // file handler has none, and the request must not outlive it.
+        G.MAINTF = 0;
+        if (LASTKEY() != K_F10 && LASTKEY() != K_CTRL_ENTER) {
+          // Back from the developer menu: the Esc it typed ahead was meant
+          // for the maintenance box; the buttons are offered again.
+          CLEAR_TYPEAHEAD();
+          continue;
+        }
+      }
+      if (LASTKEY() == K_ESC) return;
     }
-    if (LASTKEY() == K_ESC) return;
-    G.H = 0;
     pending = false;
     SHOW_HEAD("File Handler");
     if (command == kQuitToMenu) return;

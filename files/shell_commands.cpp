@@ -70,24 +70,21 @@ std::string size_words(int64_t bytes) {
 
 ReadResult read_entry(int help) {
   SETCURSOR(SC_NORMAL);
-  G.H = help;
+  HelpContext help_context(help);
   ReadResult r = READMODAL(GETLIST);
   GETLIST.clear();
-  G.H = 0;
   SETCURSOR(SC_NONE);
   return r;
 }
 
 void message(const std::string& text, int help) {
-  G.H = help;
+  HelpContext help_context(help);
   BOXER(text);
-  G.H = 0;
 }
 
 void message(const std::vector<std::string>& lines, int help) {
-  G.H = help;
+  HelpContext help_context(help);
   BOXER(lines);
-  G.H = 0;
 }
 
 void erase_file(const std::string& file) {
@@ -126,7 +123,7 @@ void edit_file(const std::string& selected) {
     std::string name = SPACE(128);
     BOXER(std::vector<std::string>{"Enter file name to edit/create: ", " "}, {}, {}, false);
     GETLIST.clear();
-    __GET(13, 24, name, "STEMP", "@S32");
+    CMD_GET(13, 24, name, "STEMP", "@S32");
     read_entry(107);
     // A bare name is a file in the current directory.
     if (!EMPTY(name)) file = dos::full_path(typed_host_name(ALLTRIM(name)));
@@ -156,12 +153,13 @@ void edit_file(const std::string& selected) {
   }
   HostText host = text_from_host(bytes, FERROR() != 0);
   std::string text = host.text;
-  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(CHR(K_CTRL_W)); });
+  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(CHR(K_CTRL_W)); });
   for (;;) {
     SETCURSOR(SC_NORMAL);
-    G.H = 108;
-    text = MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
-    G.H = 0;
+    {
+      HelpContext help_context(108);
+      text = MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
+    }
     SETCURSOR(SC_NONE);
     if (LASTKEY() == K_ESC) {
       message("Changes discarded!", 0);
@@ -186,10 +184,10 @@ void copy_file(const std::string& file, bool move) {
                                  "Enter file name to " + verb + " to: ", " "},
         {}, {}, false);
   GETLIST.clear();
-  __GET(12, 26, path, "STEMP", "@S28", {},
-        [&] { return copy_path_ok(typed_host_name(ALLTRIM(path), folder_of(file))); });
+  CMD_GET(12, 26, path, "STEMP", "@S28", {},
+          [&] { return copy_path_ok(typed_host_name(ALLTRIM(path), folder_of(file))); });
   // Host names are longer than DOS's 8.3: the name scrolls in its 13 columns.
-  __GET(14, 26, name, "STEMP2", "@K@S13", {}, [&] { return !EMPTY(name); });
+  CMD_GET(14, 26, name, "STEMP2", "@K@S13", {}, [&] { return !EMPTY(name); });
   FT_PUTKEY(K_END);  // the cursor starts behind the proposed path
   if (!read_entry(109).accepted) return;
 
@@ -222,7 +220,7 @@ void print_file(const std::string& file) {
     return;
   }
   BOXER("Printing file " + RIGHT(utf8_to_cp437(file), 20), {}, {}, false);
-  __COPYFILE(file, "PRN");
+  CMD_COPYFILE(file, "PRN");
 }
 
 void new_directory() {

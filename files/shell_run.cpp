@@ -55,7 +55,7 @@ void dos_command() {
   if (folder.empty()) folder = root_path(GET_DR()[0]);
   BOXER(std::vector<std::string>{"Enter DOS command line:                ", " "}, {}, {}, false);
   GETLIST.clear();
-  __GET(13, 19, command, "STEMP", "@S40");
+  CMD_GET(13, 19, command, "STEMP", "@S40");
   ReadResult r = read_entry(104);
   command = ALLTRIM(command);
   // The command line is the user's own: it goes into the batch file as typed.

@@ -73,21 +73,20 @@ void hot_spots(const FileList& list) {
 }
 
 void message(const std::string& text, int help) {
-  G.H = help;
+  HelpContext help_context(help);
   BOXER(text);
-  G.H = kHelpBrowser;
 }
 
 void new_folder(const std::string& path) {
+  HelpContext help_context(111);
   std::string name = SPACE(8);
   SavedScreen saved = SAVESCREEN();
   BOXER(std::vector<std::string>{"Enter new directory name:", " "}, {}, {}, false);
   GETLIST.clear();
   // "/" cannot stand in a host folder's name.
-  __GET(13, 27, name, "TRTEMP", "", {},
-        [&] { return name.find_first_of(":.\\/") == std::string::npos; });
+  CMD_GET(13, 27, name, "TRTEMP", "", {},
+          [&] { return name.find_first_of(":.\\/") == std::string::npos; });
   SETCURSOR(SC_NORMAL);
-  G.H = 111;
   ReadResult r = READMODAL(GETLIST);
   GETLIST.clear();
   SETCURSOR(SC_NONE);
@@ -100,7 +99,6 @@ void new_folder(const std::string& path) {
     else if (e == 5)
       message("Access denied, directory may already exist!", 113);
   }
-  G.H = kHelpBrowser;
 }
 
 bool has_entries(const std::string& folder) {
@@ -193,7 +191,7 @@ std::string TREE() {
       continue;
     }
     // The file handler's buttons go to "Erase File", which asks first.
-    if (LASTKEY() == K_ALT_E) __KEYBOARD("E");
+    if (LASTKEY() == K_ALT_E) CMD_KEYBOARD("E");
     picked = path + e.name;
     break;
   }

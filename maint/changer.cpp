@@ -93,36 +93,34 @@ bool run_form(Entry& e, bool add, bool program) {
   DISPBOX(9, 14, 18, 64, POP_FRAME, box);
   Header head = header_of(add, program);
   DISPOUTAT(10, 15, head.text, box);
-  G.H = head.help;
-
-  GETLIST.clear();
-  if (add || program) {
-    DISPOUTAT(12, 15, "Button Name:  ", box);
-    __GET(12, 30, e.short_name, "SHORT", "@K", field);
-  } else {
-    // A category's programs are linked to it by its name: no field for it.
-    DISPOUTAT(12, 15, "Button Name:   " + e.short_name, box);
-  }
-  DISPOUTAT(13, 15, "Description:  ", box);
-  __GET(13, 30, e.long_text, "LONG", "@K@S33", field);
-  DISPOUTAT(14, 15, "Password:     ", box);
-  __GET(14, 30, e.pass, "PASS", "@K@A!", field).masked();
-  if (program) {
-    DISPOUTAT(15, 15, "Path/Filename:", box);
-    path_field(15, 30, e.exec, "EXEC", 33, field);
-    DISPOUTAT(16, 15, "Command line: ", box);
-    __GET(16, 30, e.cline, "CLINE", "@K@S33", field);
-    DISPOUTAT(17, 15, "Pause on exit:", box);
-    __GET(17, 30, e.p, "P", "@!", field);
-  }
-
   ReadResult r;
   {
+    HelpContext help_context(head.help);
+    GETLIST.clear();
+    if (add || program) {
+      DISPOUTAT(12, 15, "Button Name:  ", box);
+      CMD_GET(12, 30, e.short_name, "SHORT", "@K", field);
+    } else {
+      // A category's programs are linked to it by its name: no field for it.
+      DISPOUTAT(12, 15, "Button Name:   " + e.short_name, box);
+    }
+    DISPOUTAT(13, 15, "Description:  ", box);
+    CMD_GET(13, 30, e.long_text, "LONG", "@K@S33", field);
+    DISPOUTAT(14, 15, "Password:     ", box);
+    CMD_GET(14, 30, e.pass, "PASS", "@K@A!", field).masked();
+    if (program) {
+      DISPOUTAT(15, 15, "Path/Filename:", box);
+      path_field(15, 30, e.exec, "EXEC", 33, field);
+      DISPOUTAT(16, 15, "Command line: ", box);
+      CMD_GET(16, 30, e.cline, "CLINE", "@K@S33", field);
+      DISPOUTAT(17, 15, "Pause on exit:", box);
+      CMD_GET(17, 30, e.p, "P", "@!", field);
+    }
+
     FormKeys keys;
     r = READMODAL(GETLIST);
+    GETLIST.clear();
   }
-  GETLIST.clear();
-  G.H = 0;
   if (!r.accepted || EMPTY(e.short_name)) return false;
   return !program || !EMPTY(e.exec);
 }
@@ -156,9 +154,8 @@ bool yes(int key) {
 }
 
 bool ask(int context, const std::vector<std::string>& lines) {
-  G.H = context;
+  HelpContext help_context(context);
   BOXER(lines);
-  G.H = 0;
   return yes(LASTKEY());
 }
 
@@ -180,7 +177,7 @@ void remove_entry() {
   // "programs" are the other categories, which stay.
   if (std::string key = CAT_KEY(name); category && key != MAIN_MENU)
     DBEVAL(DBDELETE, [&key] { return ALLTRIM(FIELDGET("MENU")) == key; });
-  __DBPACK();
+  CMD_DBPACK();
   change.commit();
   DBCOMMIT();
 }

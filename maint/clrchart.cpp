@@ -148,10 +148,8 @@ bool CLRCHART() {
           next_setting = true;
           break;
         case K_F1: {
-          int context = G.H;
-          G.H = 919;
+          HelpContext help_context(919);
           HELP();
-          G.H = context;
           break;
         }
         default:

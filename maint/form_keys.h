@@ -10,7 +10,7 @@ namespace bx {
 
 class FormKeys {
  public:
-  FormKeys() : old_f10_(SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(CHR(K_PGDN)); })) {
+  FormKeys() : old_f10_(SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(CHR(K_PGDN)); })) {
     SETCURSOR(SC_NORMAL);
   }
   ~FormKeys() {

@@ -66,10 +66,9 @@ void HELP() {
       SETCOLOR(G.VD ? G.POPBOXFORE + "/" + G.POPBOXBACK : std::string("W/N,W/N"));
   int old_cursor = SETCURSOR(SC_NONE);
   SavedScreen saved = SAVESCREEN();
-  int context = G.H;
-
-  if (context != 0) {
-    G.H = 0;
+  if (int context = G.H; context != 0) {
+    // F1 inside the help window has no help of its own.
+    HelpContext none(0);
     std::string file = help_file_text();
     if (file.empty()) {
       BOXER(
@@ -83,7 +82,6 @@ void HELP() {
 
   SETCOLOR(old_color);
   SETCURSOR(old_cursor);
-  G.H = context;
   CLEAR_TYPEAHEAD();
   RESTSCREEN(saved);
 }

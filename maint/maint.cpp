@@ -29,15 +29,14 @@ void register_hot_spots() {
 }
 
 int wait_for_choice(int context) {
-  G.H = context;
+  HelpContext help_context(context);
   int key;
   while ((key = INKEY(0)) == K_F1) HELP();
-  G.H = 0;
   return key;
 }
 
 void add_entry(bool category_box, bool same_menu) {
-  G.H = 917;
+  HelpContext help_context(917);
   bool room = static_cast<int>(G.MENULEV.size()) < kMaxEntries;
   if (category_box) {
     if (room)
@@ -53,7 +52,6 @@ void add_entry(bool category_box, bool same_menu) {
     else
       BOXER("All Programs are used!");
   }
-  G.H = 0;
 }
 
 }  // namespace

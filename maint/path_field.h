@@ -15,8 +15,8 @@ namespace bx {
 
 inline Get& path_field(int row, int col, std::string& var, std::string_view name, int window,
                        std::string_view color) {
-  return __GET(row, col, var, name, "@K@S" + std::to_string(window), color, {},
-               [&var] { return EMPTY(var) ? DIRMENU(static_cast<int>(var.size())) : true; });
+  return CMD_GET(row, col, var, name, "@K@S" + std::to_string(window), color, {},
+                 [&var] { return EMPTY(var) ? DIRMENU(static_cast<int>(var.size())) : true; });
 }
 
 }  // namespace bx

@@ -138,31 +138,30 @@ ReadResult draw_and_read(ConfigForm& f) {
   for (const Label& l : labels) DISPOUTAT(l.row, l.col, l.text);
 
   GETLIST.clear();
-  __GET(9, 36, f.colors, "COLORS", {}, field,
-        [] { return LASTKEY() == K_ENTER ? CLRCHART() : true; });
-  __GET(10, 36, f.lastdrive, "LASTDRIVE", "@!", field, [&f] { return !EMPTY(f.lastdrive); });
-  __GET(11, 36, f.dclick, "DCLICK", "@!", field, [&f] { return is_one_of(f.dclick, "YN"); });
+  CMD_GET(9, 36, f.colors, "COLORS", {}, field,
+          [] { return LASTKEY() == K_ENTER ? CLRCHART() : true; });
+  CMD_GET(10, 36, f.lastdrive, "LASTDRIVE", "@!", field, [&f] { return !EMPTY(f.lastdrive); });
+  CMD_GET(11, 36, f.dclick, "DCLICK", "@!", field, [&f] { return is_one_of(f.dclick, "YN"); });
   // A blanker time typed anew replaces the old one and stands
   // right-aligned, as numbers do.
-  __GET(12, 36, f.blanktime, "BLANKTIME", "@K 999", field, [&f] {
+  CMD_GET(12, 36, f.blanktime, "BLANKTIME", "@K 999", field, [&f] {
     f.blanktime = minutes_text(minutes_of(f));
     return true;
   });
-  __GET(13, 36, f.port, "PORT", "9", field);
-  __GET(13, 50, f.modeminit, "MODEMINIT", "@K@!", field);
-  __GET(14, 36, f.phone, "PHONE", kPhoneTemplate, field);
-  __GET(15, 36, f.clocksize, "CLOCKSIZE", "@!", field,
-        [&f] { return is_one_of(f.clocksize, "LSN"); });
-  __GET(16, 36, f.blankmess, "BLANKMESS", "@K@S30", field);
+  CMD_GET(13, 36, f.port, "PORT", "9", field);
+  CMD_GET(13, 50, f.modeminit, "MODEMINIT", "@K@!", field);
+  CMD_GET(14, 36, f.phone, "PHONE", kPhoneTemplate, field);
+  CMD_GET(15, 36, f.clocksize, "CLOCKSIZE", "@!", field,
+          [&f] { return is_one_of(f.clocksize, "LSN"); });
+  CMD_GET(16, 36, f.blankmess, "BLANKMESS", "@K@S30", field);
   std::string* programs[] = {&f.txted, &f.txtview, &f.gifview, &f.zipview};
   const char* names[] = {"TXTED", "TXTVIEW", "GIFVIEW", "ZIPVIEW"};
   for (int i = 0; i < 4; ++i) path_field(17 + i, 36, *programs[i], names[i], 30, field);
 
   FormKeys keys;
-  G.H = 918;
+  HelpContext help_context(918);
   ReadResult result = READMODAL(GETLIST);
   GETLIST.clear();
-  G.H = 0;
   return result;
 }
 

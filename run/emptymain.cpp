@@ -27,15 +27,14 @@ bool ADD_FIRST_CATEGORY() {
         "", "", false);
   std::string name = SPACE(16);
   std::string description = SPACE(46);
-  G.H = 911;
+  HelpContext help_context(911);
   GETLIST.clear();
-  __GET(12, 31, name, "SHORT", "@K", entry_colours());
-  __GET(13, 31, description, "LONG", "@KS33", entry_colours());
+  CMD_GET(12, 31, name, "SHORT", "@K", entry_colours());
+  CMD_GET(13, 31, description, "LONG", "@KS33", entry_colours());
   // F10 saves, as in every form of the system.
-  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(std::string(1, K_PGDN)); });
+  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(std::string(1, K_PGDN)); });
   ReadResult r = read_entry();
   SETKEY(K_F10, old_f10);
-  G.H = 0;
   if (!r.accepted) return false;
   if (ALLTRIM(name).empty()) return true;
   DBCLEARFIL();

@@ -20,7 +20,7 @@ void add_menu_line() {
   const char* bat = "C:\\AUTOEXEC.BAT";
   bool existed = FILE(bat);
   // Without its backup the start-up file is not touched.
-  if (existed && !__COPYFILE(bat, "C:\\AUTOEXEC.BAK")) return;
+  if (existed && !CMD_COPYFILE(bat, "C:\\AUTOEXEC.BAK")) return;
   std::string text = (existed ? MEMOREAD(bat) : std::string()) + "\r\n\r\nMENU\r\n\r\n";
   if (!MEMOWRIT(bat, text))
     BOXER("  Unable to update AUTOEXEC.BAT!  ");
@@ -34,10 +34,11 @@ void add_menu_line() {
 
 void FIRST_RUN() {
   Proc p("FIRST_RUN");
-  G.H = 905;
-  BOXER(std::vector<std::string>{"Do you want Braxolin to start automatically",
-                                 "when you switch on your computer?       Y/N"});
-  G.H = 0;
+  {
+    HelpContext help_context(905);
+    BOXER(std::vector<std::string>{"Do you want Braxolin to start automatically",
+                                   "when you switch on your computer?       Y/N"});
+  }
   if (said_yes()) {
     add_menu_line();
     // Nothing on Linux reads AUTOEXEC.BAT: the login file starts the menu.
@@ -47,9 +48,10 @@ void FIRST_RUN() {
   // The tutorial is offered wherever its program can be started from: the
   // current directory, or installed along PATH as bxdemo.
   if (PROGRAM_FOUND("BXDEMO.EXE")) {
-    G.H = 907;
-    BOXER(std::vector<std::string>{"Do you wish to view the ", "tutorial Slide Show? Y/N"});
-    G.H = 0;
+    {
+      HelpContext help_context(907);
+      BOXER(std::vector<std::string>{"Do you wish to view the ", "tutorial Slide Show? Y/N"});
+    }
     if (said_yes()) OVERLAP("BXDEMO.EXE", 600, true);
   }
 }

@@ -31,7 +31,7 @@ std::optional<std::string> ask(const std::string& exec, const std::string& quest
                                std::string value, const GetCheck& when = {}) {
   BOXER(std::vector<std::string>{PADR(RIGHT(exec, 30), 30), question}, "", "", false);
   GETLIST.clear();
-  __GET(14, 25, value, "CMD", "@S30", entry_colours(), {}, when);
+  CMD_GET(14, 25, value, "CMD", "@S30", entry_colours(), {}, when);
   if (!read_entry().accepted) return std::nullopt;
   return ALLTRIM(value);
 }
@@ -65,25 +65,20 @@ std::string file_word(const std::string& name) {
 // Esc.
 std::optional<std::string> prompted_command_line(const std::string& exec, std::string line) {
   if (AT("$PROMPT", line) > 0) {
-    G.H = 920;
+    HelpContext help_context(920);
     std::optional<std::string> typed = ask_command_line(exec, STRTRAN(line, "$PROMPT", ""));
-    G.H = 0;
     if (!typed) return std::nullopt;
     line = *typed;
   }
   if (AT("$FILE", line) > 0) {
-    G.H = 921;
+    HelpContext help_context(921);
     // The file picker opens each time the cursor enters the field and
     // types the chosen path into it.
     std::optional<std::string> file =
         ask(exec, "Enter file name:", SPACE(kLineWidth), [] { return DIRMENU(kLineWidth); });
-    if (!file) {
-      G.H = 0;
-      return std::nullopt;
-    }
+    if (!file) return std::nullopt;
     std::string shown = shown_word(*file);
     std::optional<std::string> typed = ask_command_line(exec, STRTRAN(line, "$FILE", shown));
-    G.H = 0;
     if (!typed) return std::nullopt;
     line = shown.empty() ? *typed : STRTRAN(*typed, shown, file_word(*file));
   }

@@ -86,16 +86,18 @@ long category_row(const std::string& key) {
 // A category without programs: say so and offer program maintenance for
 // the category, where its first program can be added.
 void empty_category() {
-  G.H = 906;
-  BOXER("No Programs within Category!");
-  G.H = 0;
+  {
+    HelpContext help_context(906);
+    BOXER("No Programs within Category!");
+  }
   if (long recno = category_row(G.CMD_LINE2)) MAINT(static_cast<int>(recno), false);
 }
 
 void quit_question() {
-  G.H = 910;
-  BOXER("Press Y to Quit, any key to continue");
-  G.H = 0;
+  {
+    HelpContext help_context(910);
+    BOXER("Press Y to Quit, any key to continue");
+  }
   if (LASTKEY() == 'Y' || LASTKEY() == 'y') ALL_QUIT();
 }
 
@@ -104,10 +106,11 @@ void quit_question() {
 // told, and on Y goes to maintenance, where the entry editor takes a new
 // password. True when maintenance is to open.
 bool damaged_password() {
-  G.H = 909;
-  BOXER(std::vector<std::string>{"The stored password of this entry is damaged!",
-                                 "Press Y to set a new one, any key to abort"});
-  G.H = 0;
+  {
+    HelpContext help_context(909);
+    BOXER(std::vector<std::string>{"The stored password of this entry is damaged!",
+                                   "Press Y to set a new one, any key to abort"});
+  }
   if (LASTKEY() != 'Y' && LASTKEY() != 'y') return false;
   G.MAINTF = 1;
   return true;
@@ -119,16 +122,17 @@ bool password_ok(size_t i) {
   if (PASS_DAMAGED(G.MENUPASS[i])) return damaged_password();
   G.MPASS = SPACE(8);
   BOXER("Enter password:         ", "", "", false);
-  G.H = 908;
-  GETLIST.clear();
-  __GET(12, 44, G.MPASS, "MPASS", "@A!", entry_colours()).masked();
-  ReadResult r = read_entry();
-  G.H = 0;
+  ReadResult r;
+  {
+    HelpContext help_context(908);
+    GETLIST.clear();
+    CMD_GET(12, 44, G.MPASS, "MPASS", "@A!", entry_colours()).masked();
+    r = read_entry();
+  }
   if (!r.accepted) return false;
   if (PASS_OK(ALLTRIM(G.MPASS), G.MENUPASS[i])) return true;
-  G.H = 909;
+  HelpContext help_context(909);
   BOXER("Invalid password entered! Press any key ...");
-  G.H = 0;
   return false;
 }
 
@@ -138,9 +142,10 @@ void run_menu() {
   G.CLFLAG = true;
   G.TABFLAG = false;
   if (G.MOUSE) CR_ON();
-  G.H = 902;
-  PRTO(&G.CHOICE, "CHOICE");
-  G.H = 0;
+  {
+    HelpContext help_context(902);
+    PRTO(&G.CHOICE, "CHOICE");
+  }
   if (G.MOUSE) CR_OFF();
 }
 

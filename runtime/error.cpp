@@ -33,7 +33,7 @@ ErrorAnswer raise_error(const ErrorRecord& rec) {
   return handler_slot()(rec);
 }
 
-void __QUIT() {
+void CMD_QUIT() {
   throw ProgramExit{rt_state().errorlevel};
 }
 void ERRORLEVEL(int code) {

@@ -75,7 +75,7 @@ struct ProgramExit {
 };
 
 // Ends the program with the exit code set by ERRORLEVEL (0 unless set).
-[[noreturn]] void __QUIT();
+[[noreturn]] void CMD_QUIT();
 void ERRORLEVEL(int code);
 int ERRORLEVEL();
 bool NETERR();

@@ -65,7 +65,7 @@ int FERASE(std::string_view name) {
   return set_ferror(dos::erase_file(name)) == 0 ? 0 : -1;
 }
 
-bool __COPYFILE(std::string_view src, std::string_view dst) {
+bool CMD_COPYFILE(std::string_view src, std::string_view dst) {
   if (dos::is_printer_name(dst)) {
     std::string data;
     if (int e = set_ferror(dos::read_whole(src, data))) {

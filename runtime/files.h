@@ -21,7 +21,7 @@ int FERASE(std::string_view name);
 // code). True only when the copy is complete, so that a Move erases its
 // source only then; a file copied onto itself (the same file under another
 // spelling) is left alone and gives false.
-bool __COPYFILE(std::string_view src, std::string_view dst);
+bool CMD_COPYFILE(std::string_view src, std::string_view dst);
 // The same copy without the run-time error: false (FERROR() tells why)
 // when it failed, the source and any former target unchanged.
 bool FILECOPY(std::string_view src, std::string_view dst);

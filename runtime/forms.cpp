@@ -161,8 +161,8 @@ Exit read_field(const Get& g, bool last, bool& updated) {
 
 }  // namespace
 
-Get& __GET(int row, int col, std::string& var, std::string_view name, std::string_view picture,
-           std::string_view color, GetCheck valid, GetCheck when) {
+Get& CMD_GET(int row, int col, std::string& var, std::string_view name, std::string_view picture,
+             std::string_view color, GetCheck valid, GetCheck when) {
   Get g;
   g.row = row;
   g.col = col;
@@ -177,8 +177,8 @@ Get& __GET(int row, int col, std::string& var, std::string_view name, std::strin
   return GETLIST.back();
 }
 
-Get& __GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
-            std::string_view picture, std::string_view color, GetCheck valid, GetCheck when) {
+Get& CMD_GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
+              std::string_view picture, std::string_view color, GetCheck valid, GetCheck when) {
   if (index < 1 || index > static_cast<int>(array.size())) {
     ErrorRecord rec;
     rec.gencode = EG_BOUND;
@@ -189,10 +189,10 @@ Get& __GETA(int row, int col, std::vector<std::string>& array, int index, std::s
     raise_error(rec);
     static std::string scratch;
     scratch.clear();
-    return __GET(row, col, scratch, name, picture, color, std::move(valid), std::move(when));
+    return CMD_GET(row, col, scratch, name, picture, color, std::move(valid), std::move(when));
   }
-  return __GET(row, col, array[static_cast<size_t>(index - 1)], name, picture, color,
-               std::move(valid), std::move(when));
+  return CMD_GET(row, col, array[static_cast<size_t>(index - 1)], name, picture, color,
+                 std::move(valid), std::move(when));
 }
 
 ReadResult READMODAL(const GetList& list) {

@@ -1,10 +1,10 @@
 #pragma once
-// Entry forms: fields placed with __GET (or __GETA for an element of a
+// Entry forms: fields placed with CMD_GET (or CMD_GETA for an element of a
 // list) on the form list GETLIST, then read with READMODAL. A screen writes
 //
 //   GETLIST.clear();
-//   __GET(12, 30, name, "NAME", "@K", color);
-//   __GET(15, 30, path, "PATH", "@!@S33", color, no_blank, open_picker);
+//   CMD_GET(12, 30, name, "NAME", "@K", color);
+//   CMD_GET(15, 30, path, "PATH", "@!@S33", color, no_blank, open_picker);
 //   ReadResult r = READMODAL(GETLIST);
 //   GETLIST.clear();
 //
@@ -48,18 +48,19 @@ struct Get {
 
 using GetList = std::vector<Get>;
 
-// The form list that __GET appends to.
+// The form list that CMD_GET appends to.
 inline GetList GETLIST;
 
 // Places a field on GETLIST and shows it in its unselected colour. The
 // returned field may be adjusted before the form is read
-// (__GET(...).masked()).
-Get& __GET(int row, int col, std::string& var, std::string_view name, std::string_view picture = {},
-           std::string_view color = {}, GetCheck valid = {}, GetCheck when = {});
+// (CMD_GET(...).masked()).
+Get& CMD_GET(int row, int col, std::string& var, std::string_view name,
+             std::string_view picture = {}, std::string_view color = {}, GetCheck valid = {},
+             GetCheck when = {});
 // The same for element index (from 1) of a list of texts.
-Get& __GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
-            std::string_view picture = {}, std::string_view color = {}, GetCheck valid = {},
-            GetCheck when = {});
+Get& CMD_GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
+              std::string_view picture = {}, std::string_view color = {}, GetCheck valid = {},
+              GetCheck when = {});
 
 struct ReadResult {
   bool accepted = true;  // the form did not end with Esc

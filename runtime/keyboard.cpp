@@ -145,7 +145,7 @@ int NEXTKEY() {
   return peek_queued();
 }
 
-void __KEYBOARD(std::string_view text) {
+void CMD_KEYBOARD(std::string_view text) {
   auto& rs = rt_state();
   rs.typeahead.clear();
   rs.ring_head = rs.ring_tail = 0;

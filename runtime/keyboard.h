@@ -17,7 +17,7 @@ int LASTKEY();
 // Next key without taking it; 0 when none is waiting.
 int NEXTKEY();
 // Empties the type-ahead and queues the text, one key per byte.
-void __KEYBOARD(std::string_view text);
+void CMD_KEYBOARD(std::string_view text);
 // Appends one key code to the keystroke ring (15 keys); false when full.
 bool ring_put(int key);
 // Discards every pending key: type-ahead, ring and unread terminal input.

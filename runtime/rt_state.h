@@ -50,7 +50,7 @@ struct RtState {
   ColorSpec colors = ColorSpec::parse("W/N,N/W,N,N,N/W");
   int disp_depth = 0;
 
-  // Type-ahead text of any length (__KEYBOARD), read before the ring.
+  // Type-ahead text of any length (CMD_KEYBOARD), read before the ring.
   std::deque<int> typeahead;
   // The keystroke ring that single inserted keys and mouse presses append
   // to; it holds 15 keys and drops a key when full.

@@ -287,7 +287,7 @@ void DBRECALL() {
   if (auto* w = need("DBRECALL")) w->set_deleted(false);
 }
 
-void __DBPACK() {
+void CMD_DBPACK() {
   if (auto* w = need("__DBPACK")) w->pack();
 }
 
@@ -304,12 +304,12 @@ void DBEVAL(const DbBlock& block, const DbCond& for_cond, const DbCond& while_co
   if (auto* w = need("DBEVAL")) w->eval(block, for_cond, while_cond, next, recno, rest);
 }
 
-void __DBLOCATE(const DbCond& for_cond, const DbCond& while_cond, long next, long recno,
-                bool rest) {
+void CMD_DBLOCATE(const DbCond& for_cond, const DbCond& while_cond, long next, long recno,
+                  bool rest) {
   if (auto* w = need("__DBLOCATE")) w->locate(for_cond, while_cond, next, recno, rest);
 }
 
-void __DBCONTIN() {
+void CMD_DBCONTINUE() {
   if (auto* w = need("__DBCONTINUE")) w->resume();
 }
 

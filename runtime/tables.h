@@ -87,7 +87,7 @@ void DBDELETE();
 void DBRECALL();
 // Removes the rows marked deleted: a new file renamed over the old one, so
 // that a crash leaves the old or the new file whole. Goes to the top.
-void __DBPACK();
+void CMD_DBPACK();
 
 void DBSETFILTE(DbCond cond);
 void DBCLEARFIL();
@@ -99,10 +99,10 @@ void DBEVAL(const DbBlock& block, const DbCond& for_cond = {}, const DbCond& whi
             long next = -1, long recno = 0, bool rest = false);
 // Finds the first row in the scope for which for_cond holds (FOUND());
 // without one the pointer ends at the end of the scope.
-void __DBLOCATE(const DbCond& for_cond, const DbCond& while_cond = {}, long next = -1,
-                long recno = 0, bool rest = false);
+void CMD_DBLOCATE(const DbCond& for_cond, const DbCond& while_cond = {}, long next = -1,
+                  long recno = 0, bool rest = false);
 // Goes on from the row after the current one with the last condition.
-void __DBCONTIN();
+void CMD_DBCONTINUE();
 
 // Writes pending changes to disk (and a changed index file).
 void DBCOMMIT();

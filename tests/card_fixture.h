@@ -31,7 +31,7 @@ class CardTest : public ::testing::Test {
     DBSELECTAR(2);
     ASSERT_TRUE(DBUSEAREA(false, file));
     for (DBGOTOP(); !DBEOF(); DBSKIP(1)) DBDELETE();
-    __DBPACK();
+    CMD_DBPACK();
     for (const Row& r : rows) {
       DBAPPEND();
       for (const auto& [field, value] : defaults) FIELDPUT(field, value);

@@ -262,7 +262,7 @@ int main(int argc, char** argv) {
          child_errors();
          DBUSEAREA(false, MENU_TABLE);
        },
-       [] { __DBPACK(); }},
+       [] { CMD_DBPACK(); }},
       {"configuration save",
        {"BRAXOLIN.CFG"},
        [] { spill("BRAXOLIN.CFG", config_text("old message")); },

@@ -39,7 +39,7 @@ void set_time(const fs::path& p, int year, int mon, int day, int h, int m, int s
 
 RtError copy_error(std::string_view src, std::string_view dst) {
   try {
-    __COPYFILE(src, dst);
+    CMD_COPYFILE(src, dst);
   } catch (const RtError& e) {
     return e;
   }
@@ -169,7 +169,7 @@ TEST_F(DosFiles, WholeFileWritesReplaceOrLeaveTheOldFile) {
 TEST_F(DosFiles, CopyCompletesOrRaisesWithTheDosCode) {
   drive.write("src.txt", "payload");
   fs::create_directories(drive.host("DEST"));
-  ASSERT_TRUE(__COPYFILE("SRC.TXT", "C:\\DEST\\Copy.TXT"));
+  ASSERT_TRUE(CMD_COPYFILE("SRC.TXT", "C:\\DEST\\Copy.TXT"));
   EXPECT_EQ(drive.read("DEST/Copy.TXT"), "payload");  // new names keep their spelling
 
   struct Case {
@@ -200,11 +200,11 @@ TEST_F(DosFiles, CopyCompletesOrRaisesWithTheDosCode) {
 
   // Onto itself under another spelling: nothing happens, so a Move that
   // erases its source only after a completed copy loses nothing.
-  EXPECT_FALSE(__COPYFILE("C:\\SRC.TXT", "c:\\src.TXT"));
+  EXPECT_FALSE(CMD_COPYFILE("C:\\SRC.TXT", "c:\\src.TXT"));
   EXPECT_EQ(drive.read("src.txt"), "payload");
 
   ERRORBLOCK([](const ErrorRecord&) { return ErrorAnswer{0}; });
-  EXPECT_FALSE(__COPYFILE("NONE.TXT", "X.TXT"));
+  EXPECT_FALSE(CMD_COPYFILE("NONE.TXT", "X.TXT"));
   ERRORBLOCK(nullptr);
 }
 
@@ -221,15 +221,15 @@ TEST_F(DosFiles, PrinterDevice) {
   {
     test::EnvVar prn("BRAXOLIN_PRN", drive.host("prn.out").c_str());
     EXPECT_TRUE(ISPRINTER());
-    EXPECT_TRUE(__COPYFILE("DOC.TXT", "PRN"));
-    EXPECT_TRUE(__COPYFILE("DOC.TXT", "prn"));
+    EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "PRN"));
+    EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "prn"));
     EXPECT_EQ(drive.read("prn.out"), "page one\fpage one\f");  // appended
   }
   {
     std::string cmd = "|" + drive.host("bin/lp").string() + " -d office";
     test::EnvVar prn("BRAXOLIN_PRN", cmd.c_str());
     EXPECT_TRUE(ISPRINTER());
-    EXPECT_TRUE(__COPYFILE("DOC.TXT", "LPT1"));
+    EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "LPT1"));
     EXPECT_EQ(drive.read("printed.out"), "page one\f");
   }
   {
@@ -237,7 +237,7 @@ TEST_F(DosFiles, PrinterDevice) {
     test::EnvVar prn("BRAXOLIN_PRN", nullptr);
     test::EnvVar path("PATH", drive.host("bin").c_str());
     EXPECT_TRUE(ISPRINTER());
-    EXPECT_TRUE(__COPYFILE("DOC.TXT", "PRN"));
+    EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "PRN"));
     EXPECT_EQ(drive.read("printed.out"), "page one\fpage one\f");
     fs::rename(drive.host("bin/nolpstat"), drive.host("bin/lpstat"));
     EXPECT_FALSE(ISPRINTER());

@@ -19,7 +19,7 @@ class Picker : public ::testing::Test, public test::FilesFixture {
     std::string path = SPACE(128);
     h.run([&] {
       GETLIST.clear();
-      __GET(14, 25, path, "PATH", "@S30", {}, {}, [&] { return EMPTY(path) ? DIRMENU() : true; });
+      CMD_GET(14, 25, path, "PATH", "@S30", {}, {}, [&] { return EMPTY(path) ? DIRMENU() : true; });
       READMODAL(GETLIST);
       GETLIST.clear();
     });
@@ -95,8 +95,8 @@ TEST_F(Picker, PathLongerThanTheFieldIsRefused) {
   h.keys({K_ESC, K_PGDN});
   h.run([&] {
     GETLIST.clear();
-    __GET(14, 25, path, "PATH", "@S30", {}, {}, [&] { return EMPTY(path) ? DIRMENU() : true; });
-    __GET(15, 25, command, "CMD", "@S30");
+    CMD_GET(14, 25, path, "PATH", "@S30", {}, {}, [&] { return EMPTY(path) ? DIRMENU() : true; });
+    CMD_GET(15, 25, command, "CMD", "@S30");
     READMODAL(GETLIST);
     GETLIST.clear();
   });

@@ -143,7 +143,7 @@ TEST_F(Help, F1InsideDoesNothingAndNoKeyIsLeftOver) {
     EXPECT_EQ(G.H, 0);
   });
   // Keys typed ahead behind the Escape that closes the window go nowhere.
-  SETKEY(K_F2, [](const KeyCall&) { __KEYBOARD("\x1Bx"); });
+  SETKEY(K_F2, [](const KeyCall&) { CMD_KEYBOARD("\x1Bx"); });
   h.key(K_F2);
   run(918);
   EXPECT_EQ(NEXTKEY(), 0);

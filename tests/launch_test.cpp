@@ -146,10 +146,9 @@ TEST_F(Launch, PromptBoxesAndFields) {
     EXPECT_EQ(h.at(14, 25, 30), PADR("-w C:\\100%.TXT", 30));
     EXPECT_EQ(G.H, 921);
   });
-  h.key(K_ESC);
+  h.key(K_ESC).then([] { EXPECT_EQ(G.H, 902); });  // back on the main screen
   EXPECT_EQ(start({"START", "UTILITIES", "4"}).how, End::kScriptEnd);
   EXPECT_TRUE(h.term().script_empty());
-  EXPECT_EQ(G.H, 902);
 }
 
 TEST_F(Launch, EscInAPromptLaunchesNothing) {

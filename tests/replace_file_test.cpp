@@ -56,7 +56,7 @@ TEST_F(ReplaceFiles, NamesOfTheLongestLengthAreWrittenCopiedAndMoved) {
   fs::create_directory(drive.host("SUB"));
   ASSERT_TRUE(FILECOPY(a, "C:\\SUB\\" + b)) << FERROR();
   EXPECT_EQ(drive.read("SUB/" + b), "second");
-  ASSERT_TRUE(__COPYFILE("C:\\SUB\\" + b, a));
+  ASSERT_TRUE(CMD_COPYFILE("C:\\SUB\\" + b, a));
   EXPECT_EQ(names_in(drive.path()), (std::set<std::string>{a, "SUB"}));
 }
 

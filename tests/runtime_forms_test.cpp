@@ -26,7 +26,7 @@ std::string edit_one(const std::string& start, const std::string& picture,
   h.key(K_PGDN);
   h.run([&] {
     GETLIST.clear();
-    __GET(5, 10, var, "VAR", picture);
+    CMD_GET(5, 10, var, "VAR", picture);
     READMODAL(GETLIST);
   });
   GETLIST.clear();
@@ -88,7 +88,7 @@ TEST(Forms, ScrollingWindowShowsTheCursorPart) {
   h.key(K_PGDN);
   h.run([&] {
     GETLIST.clear();
-    __GET(5, 10, var, "VAR", "@S4");
+    CMD_GET(5, 10, var, "VAR", "@S4");
     READMODAL(GETLIST);
   });
   EXPECT_EQ(shown_after_typing, "def ");  // four columns, the cursor in the last
@@ -106,7 +106,7 @@ TEST(Forms, MaskedFieldNeverShowsTheText) {
   h.key(K_PGDN);
   h.run([&] {
     GETLIST.clear();
-    __GET(5, 10, pass, "PASS", "@A!@K").masked();
+    CMD_GET(5, 10, pass, "PASS", "@A!@K").masked();
     READMODAL(GETLIST);
   });
   seen.push_back(h.row(5));
@@ -125,9 +125,9 @@ struct ThreeFields {
   ReadResult result;
   void read() {
     GETLIST.clear();
-    __GET(5, 10, a, "A");
-    __GET(6, 10, b, "B");
-    __GET(7, 10, c, "C");
+    CMD_GET(5, 10, a, "A");
+    CMD_GET(6, 10, b, "B");
+    CMD_GET(7, 10, c, "C");
     result = READMODAL(GETLIST);
     GETLIST.clear();
   }
@@ -204,8 +204,8 @@ TEST(Forms, ValidKeepsTheCursorInTheField) {
   ReadResult r;
   h.run([&] {
     GETLIST.clear();
-    __GET(5, 10, dir, "DIR", "", "", no_dot);
-    __GET(6, 10, name, "NAME");
+    CMD_GET(5, 10, dir, "DIR", "", "", no_dot);
+    CMD_GET(6, 10, name, "NAME");
     r = READMODAL(GETLIST);
   });
   GETLIST.clear();
@@ -222,7 +222,7 @@ TEST(Forms, WhenRunsOnEntryAndItsTypedKeysArrive) {
   auto blank_opens_picker = [&] {
     if (path.find_first_not_of(' ') == std::string::npos) {
       ++picker_opened;
-      __KEYBOARD("C:\\DOS\\EDIT.COM");
+      CMD_KEYBOARD("C:\\DOS\\EDIT.COM");
     }
     return true;
   };
@@ -230,9 +230,9 @@ TEST(Forms, WhenRunsOnEntryAndItsTypedKeysArrive) {
   h.key(K_UP).key(K_ENTER).key(K_PGDN);
   h.run([&] {
     GETLIST.clear();
-    __GET(5, 10, skipped, "S", "", "", {}, [] { return false; });
-    __GET(6, 10, path, "PATH", "@!@K", "", {}, blank_opens_picker);
-    __GET(7, 10, last, "L");
+    CMD_GET(5, 10, skipped, "S", "", "", {}, [] { return false; });
+    CMD_GET(6, 10, path, "PATH", "@!@K", "", {}, blank_opens_picker);
+    CMD_GET(7, 10, last, "L");
     READMODAL(GETLIST);
   });
   GETLIST.clear();
@@ -244,7 +244,7 @@ TEST(Forms, WhenRunsOnEntryAndItsTypedKeysArrive) {
 TEST(Forms, SetKeyActionsRunInsideTheWait) {
   test::Harness h;
   std::vector<std::string> seen_by_help;
-  SETKEY(K_F10, [](const KeyCall&) { __KEYBOARD(std::string(1, static_cast<char>(K_PGDN))); });
+  SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(std::string(1, static_cast<char>(K_PGDN))); });
   SETKEY(K_F1, [&](const KeyCall& call) { seen_by_help.push_back(call.var); });
   h.type("ab").key(K_F1).type("c").key(K_F10);
   ThreeFields f;
@@ -295,9 +295,9 @@ TEST(Forms, FieldColours) {
   std::string c = "cc";
   h.run([&] {
     GETLIST.clear();
-    __GET(5, 10, a, "A", "", "W+/B,R/W");
-    __GET(6, 10, b, "B", "", "N/BG");
-    __GET(7, 10, c, "C");
+    CMD_GET(5, 10, a, "A", "", "W+/B,R/W");
+    CMD_GET(6, 10, b, "B", "", "N/BG");
+    CMD_GET(7, 10, c, "C");
     READMODAL(GETLIST);
   });
   GETLIST.clear();

@@ -94,7 +94,7 @@ TEST(Keyboard, TypeAheadRingAndTimedWaits) {
   EXPECT_EQ(INKEY(0), 'b');  // waits on until the key comes
   EXPECT_EQ(LASTKEY(), 'b');
 
-  __KEYBOARD("xy");
+  CMD_KEYBOARD("xy");
   for (int i = 0; i < 15; ++i) EXPECT_TRUE(ring_put(K_ENTER));
   EXPECT_FALSE(ring_put(K_ENTER));  // a full ring drops the key
   EXPECT_EQ(INKEY(), 'x');

@@ -110,6 +110,7 @@ TEST_F(Startup, FirstStartCreatesTheTableAndAsksFirstRunQuestions) {
   h.key('y');
   expect_box({"  No AUTOEXEC.BAT found, created a new one  "}, true);
   h.key(' ');
+  h.then([] { EXPECT_EQ(G.H, 902); });  // the main screen waits
   EXPECT_EQ(start({"//E0", "//BC", "START"}).how, End::kScriptEnd);
   EXPECT_TRUE(h.term().script_empty());  // no tutorial question without the tutorial
   EXPECT_EQ(drive.read("AUTOEXEC.BAT"), kAdded);
@@ -118,7 +119,6 @@ TEST_F(Startup, FirstStartCreatesTheTableAndAsksFirstRunQuestions) {
   EXPECT_TRUE(drive.exists("BRAXOLIN.PTR"));
   EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
   EXPECT_FALSE(drive.exists("MENU.BAT"));
-  EXPECT_EQ(G.H, 902);  // the main screen waits
   EXPECT_EQ(G.CMD_LINE2, "MAIN MENU");
   EXPECT_EQ(G.CHOICE, 1);
   EXPECT_TRUE(h.term().console().empty());

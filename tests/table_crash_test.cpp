@@ -191,7 +191,7 @@ TEST_F(TableCrash, EveryActionLeavesItsTableBeforeOrAfter) {
       {"table packed", "PEOPLE.DBF",
        [](test::Harness&) {
          DBSELECTAR(2);
-         if (DBUSEAREA(false, "PEOPLE")) __DBPACK();
+         if (DBUSEAREA(false, "PEOPLE")) CMD_DBPACK();
        }},
   };
   for (const Action& a : actions) {

@@ -180,7 +180,7 @@ TEST_F(Tables, PackRemovesDeletedRowsAndKeepsTheIndexInStep) {
     DBGOTO(r);
     DBDELETE();
   }
-  __DBPACK();
+  CMD_DBPACK();
   EXPECT_EQ(LASTREC(), 2);
   EXPECT_EQ(RECNO(), 2);  // the top in name order: Bob, now record 2
   EXPECT_EQ(walk(), "Bob,Dee");
@@ -208,7 +208,7 @@ TEST_F(Tables, ACrashDuringPackLeavesTheOldOrTheNewFileWhole) {
     dos::set_replace_hook([stage](std::string_view s, const std::string&) {
       if (s == stage) throw std::runtime_error("crash");
     });
-    EXPECT_THROW(__DBPACK(), std::runtime_error);
+    EXPECT_THROW(CMD_DBPACK(), std::runtime_error);
     dos::set_replace_hook(nullptr);
     DBCLOSEALL();
     ASSERT_TRUE(DBUSEAREA(false, "PEOPLE"));
@@ -302,26 +302,26 @@ TEST_F(Tables, FilterAndLocateWithContinue) {
           {"Ng", "Oslo"},
           {"Asmit", "Bern"}});
   auto has_smi = [] { return AT("SMI", UPPER(FIELDGET("NAME"))) > 0; };
-  __DBLOCATE(has_smi);
+  CMD_DBLOCATE(has_smi);
   EXPECT_TRUE(FOUND());
   EXPECT_EQ(RECNO(), 1);
-  __DBCONTIN();
+  CMD_DBCONTINUE();
   EXPECT_EQ(RECNO(), 3);
-  __DBCONTIN();
+  CMD_DBCONTINUE();
   EXPECT_EQ(RECNO(), 5);
-  __DBCONTIN();
+  CMD_DBCONTINUE();
   EXPECT_FALSE(FOUND());
   EXPECT_TRUE(DBEOF());
-  __DBLOCATE([] { return false; });
+  CMD_DBLOCATE([] { return false; });
   EXPECT_FALSE(FOUND());
   EXPECT_TRUE(DBEOF());
 
   DBSETFILTE([] { return TRIM(FIELDGET("CITY")) == "Rome"; });
   EXPECT_EQ(walk(), "Jones,Smithers");
   EXPECT_EQ(walk_back(), "Smithers,Jones");
-  __DBLOCATE(has_smi);
+  CMD_DBLOCATE(has_smi);
   EXPECT_EQ(RECNO(), 3);
-  __DBCONTIN();
+  CMD_DBCONTINUE();
   EXPECT_FALSE(FOUND());
   int n = 0;
   DBEVAL([&] { ++n; });
@@ -360,7 +360,7 @@ TEST_F(Tables, LocateInIndexOrderFindsWhatTheWalkFinds) {
   };
   auto locate_matches = [](const DbCond& cond) {
     std::vector<long> out;
-    for (__DBLOCATE(cond); FOUND(); __DBCONTIN()) out.push_back(RECNO());
+    for (CMD_DBLOCATE(cond); FOUND(); CMD_DBCONTINUE()) out.push_back(RECNO());
     EXPECT_TRUE(DBEOF());
     return out;
   };
@@ -382,7 +382,7 @@ TEST_F(Tables, LocateInIndexOrderFindsWhatTheWalkFinds) {
   DBGOTOP();
   DBSKIP(500);
   long here = RECNO();
-  __DBLOCATE([] { return true; }, {}, -1, 0, true);
+  CMD_DBLOCATE([] { return true; }, {}, -1, 0, true);
   EXPECT_EQ(RECNO(), here);
 }
 
