@@ -13,6 +13,7 @@
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "runtime/rt_part.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -85,9 +86,12 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
   SETCURSOR(old_cursor);
 }
 
+struct RandomSeed {
+  double seed = -1;
+};
+
 double& random_seed() {
-  static double seed = -1;
-  return seed;
+  return rt_part<RandomSeed>().seed;
 }
 
 const char kAlphabet[] = "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";

@@ -9,6 +9,7 @@
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "runtime/rt_part.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -32,14 +33,17 @@ struct Def {
   std::function<void()> action;
 };
 
+struct Prompts {
+  std::vector<Def> defs;  // the buttons defined for the next menu
+  KeyWait clock_wait;     // set_clock_wait's hook
+};
+
 std::vector<Def>& defs() {
-  static std::vector<Def> d;
-  return d;
+  return rt_part<Prompts>().defs;
 }
 
 KeyWait& clock_wait() {
-  static KeyWait w;
-  return w;
+  return rt_part<Prompts>().clock_wait;
 }
 
 char hot_char(const Def& d) {

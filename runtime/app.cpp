@@ -84,7 +84,7 @@ int run_app(int argc, char** argv, const AppInfo& info, const AppBody& body) {
     message = "unexpected failure";
     code = 1;
   }
-  rt_install(nullptr);  // gives the terminal back
+  rt_state().term.reset();  // gives the terminal back; held messages stay for release_errout
   std::fflush(stdout);
   release_errout();
   if (!message.empty()) {

@@ -3,15 +3,21 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "runtime/rt_part.h"
 #include "runtime/rt_state.h"
 #include "runtime/strings.h"
 
 namespace bx {
 namespace {
 
+// Messages held back while the screen is the terminal's, written when it
+// is given back.
+struct HeldMessages {
+  std::string text;
+};
+
 std::string& held() {
-  static std::string text;
-  return text;
+  return rt_part<HeldMessages>().text;
 }
 
 // CP437 text as UTF-8 with host line ends.

@@ -9,25 +9,33 @@
 #include "platform/printer.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
+#include "runtime/rt_part.h"
 
 namespace bx {
 namespace {
-
-int g_ferror = 0;
-
-int set_ferror(int code) {
-  g_ferror = code;
-  return code;
-}
 
 struct OpenFile {
   dos::ReplaceFile out;
   int error = 0;
 };
 
+struct FileServices {
+  int ferror = 0;  // the DOS code of the last file operation (FERROR)
+  std::map<int, std::unique_ptr<OpenFile>> handles;
+  dos::FolderLock run_lock;  // DIR_LOCK's lock on the current folder
+};
+
+FileServices& files() {
+  return rt_part<FileServices>();
+}
+
+int set_ferror(int code) {
+  files().ferror = code;
+  return code;
+}
+
 std::map<int, std::unique_ptr<OpenFile>>& handles() {
-  static std::map<int, std::unique_ptr<OpenFile>> h;
-  return h;
+  return files().handles;
 }
 
 // Raises a failure of the copy service; the caller gives false when the
@@ -150,7 +158,7 @@ bool FCLOSE(int handle) {
 }
 
 int FERROR() {
-  return g_ferror;
+  return files().ferror;
 }
 
 std::vector<DirEntry> DIRECTORY(std::string_view pattern, std::string_view attrs) {
@@ -198,19 +206,12 @@ bool PRINT_TEXT(std::string_view text) {
   return print_job(text, "PRINT");
 }
 
-namespace {
-dos::FolderLock& run_lock() {
-  static dos::FolderLock lock;
-  return lock;
-}
-}  // namespace
-
 bool DIR_LOCK() {
-  return run_lock().acquire(".") != dos::DOS_SHARING;
+  return files().run_lock.acquire(".") != dos::DOS_SHARING;
 }
 
 void DIR_UNLOCK() {
-  run_lock().release();
+  files().run_lock.release();
 }
 
 }  // namespace bx

@@ -4,13 +4,21 @@
 #include "runtime/error.h"
 #include "runtime/field_edit.h"
 #include "runtime/keyboard.h"
+#include "runtime/rt_part.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 
 namespace bx {
 namespace {
 
-bool g_updated = false;
+struct FormState {
+  bool updated = false;  // UPDATED(): the last form changed a field
+  std::string scratch;   // the field behind an element out of its list's bounds
+};
+
+FormState& form_state() {
+  return rt_part<FormState>();
+}
 
 struct FieldColors {
   uint8_t unselected;
@@ -187,7 +195,7 @@ Get& CMD_GETA(int row, int col, std::vector<std::string>& array, int index, std:
     rec.description = "Bound error";
     rec.operation = "array access";
     raise_error(rec);
-    static std::string scratch;
+    std::string& scratch = form_state().scratch;
     scratch.clear();
     return CMD_GET(row, col, scratch, name, picture, color, std::move(valid), std::move(when));
   }
@@ -237,12 +245,12 @@ ReadResult READMODAL(const GetList& list) {
     }
     pos = next;
   }
-  g_updated = updated;
+  form_state().updated = updated;
   return ReadResult{!escaped, updated, LASTKEY()};
 }
 
 bool UPDATED() {
-  return g_updated;
+  return form_state().updated;
 }
 
 }  // namespace bx

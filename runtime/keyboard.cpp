@@ -14,9 +14,6 @@ namespace {
 
 constexpr int kRingSlots = 16;  // one slot stays free: 15 keys
 
-// The last key taken was Ctrl-C (delivered as Esc).
-bool last_break = false;
-
 // Ctrl-C reads as Esc everywhere: on a terminal it means "stop".
 int as_read(int k) {
   return k == K_CTRL_C ? K_ESC : k;
@@ -44,7 +41,7 @@ int take_raw() {
 
 int take_queued() {
   int k = take_raw();
-  if (k != 0) last_break = k == K_CTRL_C;
+  if (k != 0) rt_state().last_break = k == K_CTRL_C;
   return as_read(k);
 }
 
@@ -130,7 +127,7 @@ int LASTKEY() {
 }
 
 bool last_key_was_break() {
-  return last_break && rt_state().lastkey == K_ESC;
+  return rt_state().last_break && rt_state().lastkey == K_ESC;
 }
 
 int NEXTKEY() {

@@ -4,6 +4,7 @@
 // fresh runtime with it). Screens never include this header; they use the
 // service headers.
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -66,12 +67,22 @@ struct RtState {
   bool neterr = false;
   int errorlevel = 0;
   std::vector<ProcFrame> procs;
+  bool last_break = false;  // the last key taken was Ctrl-C (given out as Esc)
+  int64_t shown_ms = 0;     // the terminal's clock when the cells were last shown
+
+  // The services' own state (runtime/rt_part.h), by slot number. Last, so
+  // that it goes first and a service ending its state still finds the rest.
+  std::vector<std::shared_ptr<void>> parts;
 };
 
 RtState& rt_state();
 
-// Installs a terminal and starts a fresh runtime state on it.
+// Installs a terminal and starts a fresh runtime state on it; the state
+// before ends.
 void rt_install(std::unique_ptr<Terminal> term);
+// Puts state in place of the installed one and hands back the one before,
+// so that a test can give it back when it ends.
+std::unique_ptr<RtState> rt_swap(std::unique_ptr<RtState> state);
 // The installed terminal, or nullptr.
 Terminal* rt_terminal();
 

@@ -181,23 +181,19 @@ void RESTSCREEN(const SavedScreen& saved) {
   RESTSCREEN(saved.top, saved.left, saved.bottom, saved.right, saved);
 }
 
-namespace {
-int64_t g_shown_ms = 0;  // the terminal's clock when the cells were last shown
-}  // namespace
-
 void flush_screen() {
   auto& rs = rt_state();
   if (rs.disp_depth > 0 || !rs.term) return;
   rs.term->present(rs.cells, rs.cursor);
   rs.started = true;
-  g_shown_ms = rs.term->local_ms();
+  rs.shown_ms = rs.term->local_ms();
 }
 
 bool flush_due(int ms) {
   auto& rs = rt_state();
   if (!rs.term) return false;
   int64_t now = rs.term->local_ms();
-  return now - g_shown_ms >= ms || now < g_shown_ms;
+  return now - rs.shown_ms >= ms || now < rs.shown_ms;
 }
 
 void DISPBEGIN() {

@@ -8,6 +8,7 @@
 #include "platform/dosfiles.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
+#include "runtime/rt_part.h"
 #include "runtime/strings.h"
 #include "runtime/table_change.h"
 #include "runtime/workarea.h"
@@ -27,8 +28,7 @@ struct Areas {
 };
 
 Areas& areas() {
-  static Areas a;
-  return a;
+  return rt_part<Areas>();
 }
 
 dbf::WorkArea* current_area() {

@@ -29,9 +29,12 @@ int64_t local_ms(int year, int month, int day, int hour, int minute, int second)
 }
 
 Harness::Harness(int64_t start) {
+  auto fresh = std::make_unique<RtState>();
   auto t = std::make_unique<HeadlessTerminal>(start);
   term_ = t.get();
-  rt_install(std::move(t));
+  fresh->term = std::move(t);
+  outer_runtime_ = rt_swap(std::move(fresh));
+  outer_shared_ = std::make_unique<Shared>(std::move(G));
   reset_shared();
 }
 
@@ -40,6 +43,9 @@ Harness::~Harness() {
     ADD_FAILURE() << checks_queued_ - checks_run_
                   << " check(s) queued with then() never ran: the program stopped waiting for "
                      "input before reaching them";
+  G = std::move(*outer_shared_);
+  // This harness's runtime ends only once the outer one is back in place.
+  rt_swap(std::move(outer_runtime_)).reset();
 }
 
 Harness& Harness::key(int k) {

@@ -11,10 +11,16 @@
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/headless_terminal.h"
+
+namespace bx {
+struct RtState;
+struct Shared;
+}  // namespace bx
 
 namespace bx::test {
 
@@ -24,7 +30,9 @@ int64_t local_ms(int year, int month, int day, int hour = 0, int minute = 0, int
 class Harness {
  public:
   // A fresh runtime and fresh shared settings; the virtual clock starts at
-  // the given local time (default Monday, 15 August 1994, 10:30:00).
+  // the given local time (default Monday, 15 August 1994, 10:30:00). The
+  // runtime and settings before come back when the harness ends, so that a
+  // harness made inside another's test leaves the outer one's intact.
   explicit Harness(int64_t start = local_ms(1994, 8, 15, 10, 30, 0));
   ~Harness();
   Harness(const Harness&) = delete;
@@ -64,6 +72,8 @@ class Harness {
 
  private:
   HeadlessTerminal* term_;
+  std::unique_ptr<RtState> outer_runtime_;
+  std::unique_ptr<Shared> outer_shared_;
   int checks_queued_ = 0;
   int checks_run_ = 0;
 };

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <memory>
 
+#include "core/shared.h"
 #include "platform/headless_terminal.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
+#include "runtime/files.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
@@ -158,4 +160,34 @@ TEST(Strings, XbaseHelpers) {
 }
 
 }  // namespace
+// A harness made while another's test runs gets a runtime and settings of
+// its own, and the outer harness finds its terminal, screen, keys and
+// services as it left them.
+TEST(Harness, InnerHarnessLeavesTheOuterIntact) {
+  test::Harness outer;
+  test::TempDrive drive;
+  DISPOUTAT(0, 0, "outer");
+  G.CHOICE = 7;
+  CMD_KEYBOARD("x");
+  EXPECT_EQ(FCREATE("NO\\SUCH\\DIR\\F.TXT"), -1);
+  int outer_error = FERROR();
+  ASSERT_NE(outer_error, 0);
+  {
+    test::Harness inner;
+    EXPECT_EQ(inner.at(0, 0, 5), "     ");
+    EXPECT_EQ(G.CHOICE, 0);
+    EXPECT_EQ(NEXTKEY(), 0);
+    EXPECT_EQ(FERROR(), 0);
+    DISPOUTAT(0, 0, "inner");
+    flush_screen();
+  }
+  EXPECT_EQ(outer.at(0, 0, 5), "outer");
+  EXPECT_EQ(G.CHOICE, 7);
+  EXPECT_EQ(FERROR(), outer_error);
+  EXPECT_EQ(INKEY(0), 'x');
+  int frames = outer.term().frames();
+  flush_screen();  // the outer terminal is still there
+  EXPECT_EQ(outer.term().frames(), frames + 1);
+}
+
 }  // namespace bx
