@@ -35,9 +35,11 @@ bool own_number() {
   if (has_number(G.PHONE)) return true;
   G.PHONE = std::string(kBlankPhone);
   SavedScreen screen = SAVESCREEN(0, 0, 24, 79);
-  BOXER("Enter your number:             ", "", "", false);
+  const std::string prompt = "Enter your number:             ";
+  BOXER(prompt, "", "", false);
+  BoxText at = box_text_at(prompt);
   GETLIST.clear();
-  CMD_GET(12, 43, G.PHONE, "PHONE", "999-999-9999", field_color());
+  CMD_GET(at.row, at.col + 19, G.PHONE, "PHONE", "999-999-9999", field_color());
   bool accepted = read_card_form(208, false);
   RESTSCREEN(screen);
   return accepted && has_number(G.PHONE);

@@ -25,6 +25,14 @@ int half_up(int n) {
   return (n + 1) / 2;
 }
 
+// The text is centred on its first line; a single line stands on row 12,
+// a list around it.
+BoxText text_at(const std::vector<std::string>& lines, bool single) {
+  int w = lines.empty() ? 0 : static_cast<int>(lines[0].size());
+  int row = single ? 12 : 12 - half_up(static_cast<int>(lines.size())) + 1;
+  return {row, 40 - half_up(w)};
+}
+
 void boxer_impl(const std::vector<std::string>& lines, bool single, const std::string& fore,
                 const std::string& back, bool wait) {
   auto& sets = rt_state().sets;
@@ -32,19 +40,17 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
   sets.escape = false;
   int old_cursor = SETCURSOR(SC_NONE);
 
-  int w = lines.empty() ? 0 : static_cast<int>(lines[0].size());
-  int h = half_up(w);
-  int top, bottom, first_text_row;
+  BoxText at = text_at(lines, single);
+  int top, bottom;
   if (single) {
     top = 10;
     bottom = 14;
-    first_text_row = 12;
   } else {
     int k = half_up(static_cast<int>(lines.size()));
     top = 10 - k;
     bottom = 15 + k;
-    first_text_row = 12 - k + 1;
   }
+  int h = 40 - at.col;
   int left = 40 - (h + 4);
   int right = 40 + h + 3;
   std::string color =
@@ -56,7 +62,7 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
   SHADOW(top + 1, left + 2, bottom + 1, right + 2, 8);
   for (int r = top; r <= bottom; ++r) put_text(r, left, SPACE(right - left + 1), attr);
   for (size_t i = 0; i < lines.size(); ++i)
-    put_text(first_text_row + static_cast<int>(i), 40 - h, lines[i], attr);
+    put_text(at.row + static_cast<int>(i), at.col, lines[i], attr);
   DISPEND();
 
   if (wait) {
@@ -129,6 +135,14 @@ bool all_capitals(std::string_view s) {
 }
 
 }  // namespace
+
+BoxText box_text_at(const std::string& text) {
+  return text_at({text}, true);
+}
+
+BoxText box_text_at(const std::vector<std::string>& lines) {
+  return text_at(lines, false);
+}
 
 void BOXER(const std::string& text, const std::string& fore, const std::string& back, bool wait) {
   boxer_impl({text}, true, fore, back, wait);

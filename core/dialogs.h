@@ -22,6 +22,16 @@ void BOXER(const std::string& text, const std::string& fore = {}, const std::str
 void BOXER(const std::vector<std::string>& lines, const std::string& fore = {},
            const std::string& back = {}, bool wait = true);
 
+// Where BOXER puts a box's text: the row of its first line and the column
+// every line starts at. A form or hot spots on a box's lines ask for this
+// instead of repeating the box's arithmetic.
+struct BoxText {
+  int row;
+  int col;
+};
+BoxText box_text_at(const std::string& text);
+BoxText box_text_at(const std::vector<std::string>& lines);
+
 // Clears the screen and draws the title bar (rows 0-2) for a screen name.
 void SHOW_HEAD(std::string_view name);
 

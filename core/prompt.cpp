@@ -115,10 +115,6 @@ void PR(const Prompt& p) {
   defs().push_back(std::move(d));
 }
 
-int prompt_count() {
-  return static_cast<int>(defs().size());
-}
-
 int PRTO(int* var, std::string_view name) {
   // A bound action may define prompts of its own; this run works on a copy.
   std::vector<Def> list = std::move(defs());

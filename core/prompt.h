@@ -44,9 +44,6 @@ int PRTO(int* var = nullptr, std::string_view name = {});
 using KeyWait = std::function<int()>;
 KeyWait set_clock_wait(KeyWait wait);
 
-// The number of prompts defined since the last run (for tests).
-int prompt_count();
-
 // The hidden developer menu, opened by Alt-= in any button menu.
 void developer_menu();
 

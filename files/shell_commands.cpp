@@ -121,9 +121,11 @@ void edit_file(const std::string& selected) {
   std::string file = selected;
   if (file.empty()) {
     std::string name = SPACE(128);
-    BOXER(std::vector<std::string>{"Enter file name to edit/create: ", " "}, {}, {}, false);
+    const std::vector<std::string> lines = {"Enter file name to edit/create: ", " "};
+    BOXER(lines, {}, {}, false);
+    BoxText at = box_text_at(lines);
     GETLIST.clear();
-    CMD_GET(13, 24, name, "STEMP", "@S32");
+    CMD_GET(at.row + 1, at.col, name, "STEMP", "@S32");
     read_entry(107);
     // A bare name is a file in the current directory.
     if (!EMPTY(name)) file = dos::full_path(typed_host_name(ALLTRIM(name)));
@@ -180,14 +182,15 @@ void copy_file(const std::string& file, bool move) {
   // their exact host bytes.
   std::string path = padded(utf8_to_cp437(folder_of(file)), 128);
   std::string name = padded(utf8_to_cp437(name_of(file)), 128);
-  BOXER(std::vector<std::string>{"Enter path name to " + verb + " to: ", " ",
-                                 "Enter file name to " + verb + " to: ", " "},
-        {}, {}, false);
+  const std::vector<std::string> lines = {"Enter path name to " + verb + " to: ", " ",
+                                          "Enter file name to " + verb + " to: ", " "};
+  BOXER(lines, {}, {}, false);
+  BoxText at = box_text_at(lines);
   GETLIST.clear();
-  CMD_GET(12, 26, path, "STEMP", "@S28", {},
+  CMD_GET(at.row + 1, at.col, path, "STEMP", "@S28", {},
           [&] { return copy_path_ok(typed_host_name(ALLTRIM(path), folder_of(file))); });
   // Host names are longer than DOS's 8.3: the name scrolls in its 13 columns.
-  CMD_GET(14, 26, name, "STEMP2", "@K@S13", {}, [&] { return !EMPTY(name); });
+  CMD_GET(at.row + 3, at.col, name, "STEMP2", "@K@S13", {}, [&] { return !EMPTY(name); });
   FT_PUTKEY(K_END);  // the cursor starts behind the proposed path
   if (!read_entry(109).accepted) return;
 

@@ -81,10 +81,12 @@ void new_folder(const std::string& path) {
   HelpContext help_context(111);
   std::string name = SPACE(8);
   SavedScreen saved = SAVESCREEN();
-  BOXER(std::vector<std::string>{"Enter new directory name:", " "}, {}, {}, false);
+  const std::vector<std::string> lines = {"Enter new directory name:", " "};
+  BOXER(lines, {}, {}, false);
+  BoxText at = box_text_at(lines);
   GETLIST.clear();
   // "/" cannot stand in a host folder's name.
-  CMD_GET(13, 27, name, "TRTEMP", "", {},
+  CMD_GET(at.row + 1, at.col, name, "TRTEMP", "", {},
           [&] { return name.find_first_of(":.\\/") == std::string::npos; });
   SETCURSOR(SC_NORMAL);
   ReadResult r = READMODAL(GETLIST);

@@ -21,11 +21,11 @@ namespace {
 
 constexpr int kMaxEntries = 18;
 
-// The box's lines 3 to 7 stand on rows 11 to 15 from column 30; a click
-// on one of them gives its key.
-void register_hot_spots() {
+// A click on one of the box's lines 3 to 7 gives its key.
+void register_hot_spots(const std::vector<std::string>& lines) {
   const int keys[] = {'A', 'D', 'E', 'S', K_ESC};
-  for (int i = 0; i < 5; ++i) KEYS((11 + i) * 80 + 30, 20, keys[i]);
+  BoxText at = box_text_at(lines);
+  for (int i = 0; i < 5; ++i) KEYS((at.row + 2 + i) * 80 + at.col, 20, keys[i]);
 }
 
 int wait_for_choice(int context) {
@@ -75,7 +75,7 @@ void MAINT(int recno, bool same_menu) {
              "ESCAPE to Cancel"};
   BOXER(lines, G.POPBOXFORE, G.POPBOXBACK, false);
   if (G.MOUSE) {
-    register_hot_spots();
+    register_hot_spots(lines);
     CR_ON();
   }
   int key = wait_for_choice(category_box ? 903 : 904);

@@ -60,7 +60,6 @@ class BatchInterpreter {
   int interactive();
 
   bool echo() const { return echo_; }
-  bool exit_requested() const { return exit_; }
   int errorlevel() const { return errorlevel_; }
 
  private:

@@ -21,16 +21,21 @@ namespace bx {
 bool ADD_FIRST_CATEGORY() {
   Proc p("ADD_FIRST_CATEGORY");
   MAIN_FRAME(MAIN_MENU);
-  // Box lines 3 and 4 (rows 12 and 13) hold the fields behind their labels.
-  BOXER(std::vector<std::string>{PADR("The Main Menu holds no Categories.", 48), " ",
-                                 "Button Name:", "Description:", " ", "Enter saves, Escape leaves"},
-        "", "", false);
+  // Box lines 3 and 4 hold the fields behind their labels.
+  const std::vector<std::string> lines = {PADR("The Main Menu holds no Categories.", 48),
+                                          " ",
+                                          "Button Name:",
+                                          "Description:",
+                                          " ",
+                                          "Enter saves, Escape leaves"};
+  BOXER(lines, "", "", false);
+  BoxText at = box_text_at(lines);
   std::string name = SPACE(16);
   std::string description = SPACE(46);
   HelpContext help_context(911);
   GETLIST.clear();
-  CMD_GET(12, 31, name, "SHORT", "@K", entry_colours());
-  CMD_GET(13, 31, description, "LONG", "@KS33", entry_colours());
+  CMD_GET(at.row + 2, at.col + 15, name, "SHORT", "@K", entry_colours());
+  CMD_GET(at.row + 3, at.col + 15, description, "LONG", "@KS33", entry_colours());
   // F10 saves, as in every form of the system.
   KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(std::string(1, K_PGDN)); });
   ReadResult r = read_entry();

@@ -25,13 +25,15 @@ namespace {
 constexpr int kLineWidth = 128;
 
 // The box of a launch prompt: the end of the program's name and the
-// question, with one entry field below them (row 14, column 25, 30
-// columns of 128). Nothing when the user leaves it with Esc.
+// question, with one entry field on the line below them (30 columns of
+// 128). Nothing when the user leaves it with Esc.
 std::optional<std::string> ask(const std::string& exec, const std::string& question,
                                std::string value, const GetCheck& when = {}) {
-  BOXER(std::vector<std::string>{PADR(RIGHT(exec, 30), 30), question}, "", "", false);
+  const std::vector<std::string> lines = {PADR(RIGHT(exec, 30), 30), question};
+  BOXER(lines, "", "", false);
+  BoxText at = box_text_at(lines);
   GETLIST.clear();
-  CMD_GET(14, 25, value, "CMD", "@S30", entry_colours(), {}, when);
+  CMD_GET(at.row + 2, at.col, value, "CMD", "@S30", entry_colours(), {}, when);
   if (!read_entry().accepted) return std::nullopt;
   return ALLTRIM(value);
 }

@@ -121,12 +121,14 @@ bool damaged_password() {
 bool password_ok(size_t i) {
   if (PASS_DAMAGED(G.MENUPASS[i])) return damaged_password();
   G.MPASS = SPACE(8);
-  BOXER("Enter password:         ", "", "", false);
+  const std::string prompt = "Enter password:         ";
+  BOXER(prompt, "", "", false);
+  BoxText at = box_text_at(prompt);
   ReadResult r;
   {
     HelpContext help_context(908);
     GETLIST.clear();
-    CMD_GET(12, 44, G.MPASS, "MPASS", "@A!", entry_colours()).masked();
+    CMD_GET(at.row, at.col + 16, G.MPASS, "MPASS", "@A!", entry_colours()).masked();
     r = read_entry();
   }
   if (!r.accepted) return false;

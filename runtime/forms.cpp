@@ -4,21 +4,11 @@
 #include "runtime/error.h"
 #include "runtime/field_edit.h"
 #include "runtime/keyboard.h"
-#include "runtime/rt_part.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 
 namespace bx {
 namespace {
-
-struct FormState {
-  bool updated = false;  // UPDATED(): the last form changed a field
-  std::string scratch;   // the field behind an element out of its list's bounds
-};
-
-FormState& form_state() {
-  return rt_part<FormState>();
-}
 
 struct FieldColors {
   uint8_t unselected;
@@ -185,24 +175,6 @@ Get& CMD_GET(int row, int col, std::string& var, std::string_view name, std::str
   return GETLIST.back();
 }
 
-Get& CMD_GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
-              std::string_view picture, std::string_view color, GetCheck valid, GetCheck when) {
-  if (index < 1 || index > static_cast<int>(array.size())) {
-    ErrorRecord rec;
-    rec.gencode = EG_BOUND;
-    rec.subsystem = "BASE";
-    rec.subcode = 1132;
-    rec.description = "Bound error";
-    rec.operation = "array access";
-    raise_error(rec);
-    std::string& scratch = form_state().scratch;
-    scratch.clear();
-    return CMD_GET(row, col, scratch, name, picture, color, std::move(valid), std::move(when));
-  }
-  return CMD_GET(row, col, array[static_cast<size_t>(index - 1)], name, picture, color,
-                 std::move(valid), std::move(when));
-}
-
 ReadResult READMODAL(const GetList& list) {
   // The form works on its own copy, so that an action run inside it may
   // build and read a form of its own on GETLIST.
@@ -245,12 +217,7 @@ ReadResult READMODAL(const GetList& list) {
     }
     pos = next;
   }
-  form_state().updated = updated;
   return ReadResult{!escaped, updated, LASTKEY()};
-}
-
-bool UPDATED() {
-  return form_state().updated;
 }
 
 }  // namespace bx

@@ -1,6 +1,6 @@
 #pragma once
-// Entry forms: fields placed with CMD_GET (or CMD_GETA for an element of a
-// list) on the form list GETLIST, then read with READMODAL. A screen writes
+// Entry forms: fields placed with CMD_GET on the form list GETLIST, then
+// read with READMODAL. A screen writes
 //
 //   GETLIST.clear();
 //   CMD_GET(12, 30, name, "NAME", "@K", color);
@@ -57,10 +57,6 @@ inline GetList GETLIST;
 Get& CMD_GET(int row, int col, std::string& var, std::string_view name,
              std::string_view picture = {}, std::string_view color = {}, GetCheck valid = {},
              GetCheck when = {});
-// The same for element index (from 1) of a list of texts.
-Get& CMD_GETA(int row, int col, std::vector<std::string>& array, int index, std::string_view name,
-              std::string_view picture = {}, std::string_view color = {}, GetCheck valid = {},
-              GetCheck when = {});
 
 struct ReadResult {
   bool accepted = true;  // the form did not end with Esc
@@ -80,8 +76,5 @@ struct ReadResult {
 // field keeps the cursor, so that a form never ends by itself. Keys with a
 // SETKEY action run that action instead.
 ReadResult READMODAL(const GetList& list);
-
-// Whether the last READMODAL changed a variable.
-bool UPDATED();
 
 }  // namespace bx

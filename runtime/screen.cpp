@@ -47,10 +47,6 @@ void SETPOS(int row, int col) {
   c.col = col;
 }
 
-void DEVPOS(int row, int col) {
-  SETPOS(row, col);
-}
-
 void put_text(int row, int col, std::string_view text, uint8_t attr) {
   for (size_t i = 0; i < text.size(); ++i) {
     int c = col + static_cast<int>(i);
@@ -62,10 +58,6 @@ void DEVOUT(std::string_view text, std::string_view color) {
   auto& cur = rt_state().cursor;
   put_text(cur.row, cur.col, text, attr_or_standard(color));
   cur.col += static_cast<int>(text.size());
-}
-
-void DISPOUT(std::string_view text, std::string_view color) {
-  DEVOUT(text, color);
 }
 
 void DISPOUTAT(int row, int col, std::string_view text, std::string_view color) {

@@ -22,13 +22,11 @@ int MAXCOL();
 int ROW();
 int COL();
 void SETPOS(int row, int col);
-void DEVPOS(int row, int col);
 
 // Text at the cursor in the given colour string (its standard pair) or the
 // standard colour; the cursor moves behind the text. Text beyond column 79
 // is cut.
 void DEVOUT(std::string_view text, std::string_view color = {});
-void DISPOUT(std::string_view text, std::string_view color = {});
 // Text at a position (the xBase "@ row, col SAY").
 void DISPOUTAT(int row, int col, std::string_view text, std::string_view color = {});
 // Text at a position in an attribute byte.

@@ -69,13 +69,6 @@ std::string UPPER(std::string_view s) {
   return out;
 }
 
-std::string LOWER(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return out;
-}
-
 std::string LEFT(std::string_view s, int n) {
   if (n <= 0) return {};
   return std::string(s.substr(0, n));
@@ -140,16 +133,6 @@ double VAL(std::string_view s) {
   if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
   while (i < t.size() && ((t[i] >= '0' && t[i] <= '9') || t[i] == '.')) ++i;
   return std::strtod(t.substr(0, i).c_str(), nullptr);
-}
-
-bool ISALPHA(std::string_view s) {
-  if (s.empty()) return false;
-  char c = s[0];
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-bool ISDIGIT(std::string_view s) {
-  return !s.empty() && s[0] >= '0' && s[0] <= '9';
 }
 
 }  // namespace bx

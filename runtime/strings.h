@@ -18,7 +18,6 @@ std::string RTRIM(std::string_view s);
 std::string LTRIM(std::string_view s);
 std::string ALLTRIM(std::string_view s);
 std::string UPPER(std::string_view s);
-std::string LOWER(std::string_view s);
 std::string LEFT(std::string_view s, int n);
 std::string RIGHT(std::string_view s, int n);
 std::string SUBSTR(std::string_view s, int start, int count = -1);
@@ -30,7 +29,5 @@ bool EMPTY(std::string_view s);  // blank or empty
 std::string STR(long long n, int width = -1);
 // Leading numeric value of a text, xBase style ("12abc" -> 12, "x" -> 0).
 double VAL(std::string_view s);
-bool ISALPHA(std::string_view s);
-bool ISDIGIT(std::string_view s);
 
 }  // namespace bx

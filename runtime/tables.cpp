@@ -155,11 +155,6 @@ bool USED() {
   return current_area() != nullptr;
 }
 
-std::string ALIAS() {
-  auto* w = current_area();
-  return w ? w->alias : std::string();
-}
-
 DbStruct DBSTRUCT() {
   DbStruct out;
   if (auto* w = current_area())
@@ -184,10 +179,6 @@ void DBCREATEIN(std::string_view index_file, std::string_view key) {
   std::string host;
   if (!host_of(name, host, EG_CREATE, "INDEX ON")) return;
   w->create_index(host, name, key);
-}
-
-void DBCLEARIND() {
-  if (auto* w = current_area()) w->clear_index();
 }
 
 void DBGOTOP() {
@@ -234,10 +225,6 @@ long RECNO() {
 long LASTREC() {
   auto* w = current_area();
   return w ? static_cast<long>(w->table.count()) : 0;
-}
-
-long RECCOUNT() {
-  return LASTREC();
 }
 
 void DBAPPEND() {

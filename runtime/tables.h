@@ -43,7 +43,6 @@ void DBSELECTAR(int area);
 void DBSELECTAR(std::string_view alias);
 int SELECT();
 bool USED();
-std::string ALIAS();
 DbStruct DBSTRUCT();
 
 // Attaches an index file as the controlling order. One that is missing,
@@ -54,8 +53,6 @@ void DBSETINDEX(std::string_view index_file, std::string_view key = {});
 // Builds an index on a field, writes it (a new file renamed into place) and
 // makes it the controlling order.
 void DBCREATEIN(std::string_view index_file, std::string_view key);
-// Back to record order (the index is written first when it changed).
-void DBCLEARIND();
 
 void DBGOTOP();
 void DBGOBOTTOM();
@@ -67,7 +64,6 @@ bool FOUND();
 bool DELETED();
 long RECNO();
 long LASTREC();
-long RECCOUNT();
 
 // A blank record at the end, which becomes the current one.
 void DBAPPEND();
