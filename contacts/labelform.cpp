@@ -40,10 +40,19 @@ constexpr int kEchoShowMs = 30;
 // the rows that stay on the screen written.
 class ConsoleEcho {
  public:
-  explicit ConsoleEcho(const std::string& text) : text_(text) {}
+  explicit ConsoleEcho(const std::string& text)
+      : text_(text), keep_(static_cast<size_t>(2 * (MAXROW() + 1))) {}
 
   // The line at [from, from + size) of the text.
-  void add(size_t from, size_t size) { pending_.push_back({from, size}); }
+  void add(size_t from, size_t size) {
+    pending_.push_back({from, size});
+    // Lines that two screens' worth of later lines scroll away entirely
+    // would be neither drawn nor change the full-screen scroll: only the
+    // latest are kept (every line takes at least one row).
+    if (pending_.size() >= 2 * keep_) {
+      pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(keep_));
+    }
+  }
 
   void show() {
     if (pending_.empty()) return;
@@ -90,18 +99,28 @@ class ConsoleEcho {
   }
 
   const std::string& text_;
+  const size_t keep_;
   std::vector<Line> pending_;
 };
 
 // Labels gathered into rows and printed row by row.
 class Sheet {
  public:
-  explicit Sheet(const LabelDef& def) : def_(def), rows_(static_cast<size_t>(def.height)) {
+  // Room is made for the printout of `labels` labels at once: growing it
+  // label by label would copy it over and over.
+  Sheet(const LabelDef& def, size_t labels) : def_(def), rows_(static_cast<size_t>(def.height)) {
+    const auto across = static_cast<size_t>(std::max(1, def.across));
+    const auto line = static_cast<size_t>(def.margin) +
+                      across * static_cast<size_t>(def.width + def.spaces_between) + 2;
+    const auto lines = static_cast<size_t>(def.height + def.lines_between);
+    constexpr size_t kMostRoom = size_t{64} << 20;
+    out_.reserve(std::min(kMostRoom, (labels + across - 1) / across * lines * line));
     start_row();
   }
 
   // One label: a value for each of its lines.
   void add(const std::vector<std::string>& values) {
+    if (def_.across == 1) return add_alone(values);
     const size_t width = static_cast<size_t>(def_.width);
     const size_t gap = static_cast<size_t>(def_.spaces_between);
     size_t line = 0;
@@ -136,6 +155,25 @@ class Sheet {
     for (auto& r : rows_) r.assign(static_cast<size_t>(def_.margin), ' ');
     labels_ = 0;
   }
+  // A label that is a row by itself (one across, the common case) goes
+  // straight into the printout: the margin and its trimmed line, then the
+  // empty lines, as a row of one would print.
+  void add_alone(const std::vector<std::string>& values) {
+    const size_t width = static_cast<size_t>(def_.width);
+    size_t line = 0;
+    for (const auto& v : values) {
+      std::string_view shown = std::string_view(v).substr(0, width);
+      if (EMPTY(shown) || line == rows_.size()) continue;
+      ++line;
+      const size_t from = out_.size();
+      if (def_.margin > 0) out_.append(static_cast<size_t>(def_.margin), ' ');
+      out_ += shown.substr(0, shown.find_last_not_of(' ') + 1);
+      echo_.add(from, out_.size() - from);
+      out_ += "\r\n";
+    }
+    for (; line < rows_.size(); ++line) emit("");
+    for (int i = 0; i < def_.lines_between; ++i) emit("");
+  }
   void emit(std::string_view line) {
     echo_.add(out_.size(), line.size());
     out_ += line;
@@ -169,7 +207,7 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
     return false;
   }
 
-  Sheet sheet(*def);
+  Sheet sheet(*def, static_cast<size_t>(std::max(0L, LASTREC())));
   std::vector<std::string> values(content.size());
   long record = 0;
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
