@@ -3,8 +3,11 @@
 // and a full locate that finds nothing (its search on NAME, NOTES and
 // COMPANY, upper-cased), each against the floor of a plain read of the same
 // file (23 MB) measured in the same run (reported as vs_read). Goals: open
-// and index within 6 times the plain read, a full scan within 3 times (the
-// former 30 ms and 15 ms against a read of about 5 ms on a quiet machine).
+// and index within 12 times the plain read: reading the table is one read,
+// sorting 100,000 names about five and writing the index file about two;
+// a full scan within 5 times: the search itself, each byte of three
+// fields upper-cased and compared, is about three reads, the stepping from
+// record to record and the field access one more.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
