@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/temp_drive.h"
 #include "files/shell_commands.h"
 #include "platform/drives.h"
 #include "platform/headless_terminal.h"
@@ -28,26 +29,14 @@ using namespace bx;
 
 constexpr uintmax_t kFileBytes = uintmax_t{32} << 20;
 
-// Drive C: in a temporary folder.
+// Drive C: in a temporary folder, with the files to edit.
 class EditDrive {
  public:
-  EditDrive() {
-    char tmpl[] = "/tmp/bxedit.XXXXXX";
-    root_ = fs::path(::mkdtemp(tmpl));
-    fs::current_path(root_);
-    std::string map = "C=" + root_.string();
-    dos::init_drives(map.c_str(), nullptr, nullptr);
-  }
-  ~EditDrive() {
-    std::error_code ec;
-    fs::current_path("/", ec);
-    fs::remove_all(root_, ec);
-  }
   // A text of lines of 10 to 109 characters (UTF-8: every fourth
   // with an accented letter more) with CR LF, written a line at
   // a time so that this process never holds it.
   uintmax_t make(const std::string& name, bool utf8) {
-    std::ofstream out(root_ / name, std::ios::binary);
+    std::ofstream out(drive_.root() / name, std::ios::binary);
     uintmax_t size = 0;
     for (unsigned n = 0; size < kFileBytes; ++n) {
       std::string line = "Line " + std::to_string(n) + " ";
@@ -61,7 +50,7 @@ class EditDrive {
   }
 
  private:
-  fs::path root_;
+  bench::TempDrive drive_{"bxedit"};
 };
 
 // The peak resident memory (bytes) of a child that runs body and ends; -1

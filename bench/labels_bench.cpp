@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/pty_child.h"
+#include "bench/temp_drive.h"
 #include "bench/timing.h"
 #include "contacts/labeldef.h"
 #include "contacts/labelform.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bx;
 
 constexpr uint32_t kLabels = 10000;
@@ -82,11 +82,6 @@ class CountingPty {
 class LabelDrive {
  public:
   LabelDrive() {
-    char tmpl[] = "/tmp/bxlabels.XXXXXX";
-    root_ = fs::path(::mkdtemp(tmpl));
-    fs::current_path(root_);
-    std::string drive_map = "C=" + root_.string();
-    dos::init_drives(drive_map.c_str(), nullptr, nullptr);
     SET(Set::DELETED, true);
     std::vector<dbf::Field> fields = {{"NAME", 'C', 30, 0, 0},    {"ADDRESS", 'C', 30, 0, 0},
                                       {"CITY", 'C', 30, 0, 0},    {"ST", 'C', 2, 0, 0},
@@ -102,18 +97,13 @@ class LabelDrive {
       for (size_t i = 0; i < fields.size(); ++i) image += dbf::encode(fields[i], values[i]);
     }
     image += dbf::kEndOfFile;
-    std::ofstream(root_ / "LABELS.DBF", std::ios::binary) << image;
+    std::ofstream(drive_.root() / "LABELS.DBF", std::ios::binary) << image;
     DBUSEAREA(false, "LABELS.DBF");
     DBCREATEIN("LABELS.NTX", "ZIPCODE");
-    printer_ = (root_ / "PRN.OUT").string();
+    printer_ = (drive_.root() / "PRN.OUT").string();
     setenv("BRAXOLIN_PRN", printer_.c_str(), 1);
   }
-  ~LabelDrive() {
-    DBCLOSEALL();
-    std::error_code ec;
-    fs::current_path("/", ec);
-    fs::remove_all(root_, ec);
-  }
+  ~LabelDrive() { DBCLOSEALL(); }
   void clear_printout() { std::ofstream(printer_, std::ios::trunc); }
   std::string printout() const {
     std::ifstream in(printer_, std::ios::binary);
@@ -121,7 +111,7 @@ class LabelDrive {
   }
 
  private:
-  fs::path root_;
+  bx::bench::TempDrive drive_{"bxlabels"};
   std::string printer_;
 };
 

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/temp_drive.h"
 #include "bench/timing.h"
 #include "platform/drives.h"
 #include "runtime/dbf_format.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bx;
 
 constexpr uint32_t kRecords = 100000;
@@ -42,11 +42,6 @@ std::string pick(uint32_t& seed, const char* const* words, int n) {
 class ContactDrive {
  public:
   ContactDrive() {
-    char tmpl[] = "/tmp/bxbench.XXXXXX";
-    root_ = fs::path(::mkdtemp(tmpl));
-    fs::current_path(root_);
-    std::string drive_map = "C=" + root_.string();
-    dos::init_drives(drive_map.c_str(), nullptr, nullptr);
     SET(Set::DELETED, true);
 
     std::vector<dbf::Field> fields = {
@@ -82,17 +77,12 @@ class ContactDrive {
       image += rec;
     }
     image += dbf::kEndOfFile;
-    std::ofstream(root_ / "CONTACT.DBF", std::ios::binary) << image;
+    std::ofstream(drive_.root() / "CONTACT.DBF", std::ios::binary) << image;
   }
-  ~ContactDrive() {
-    DBCLOSEALL();
-    std::error_code ec;
-    fs::current_path("/", ec);
-    fs::remove_all(root_, ec);
-  }
+  ~ContactDrive() { DBCLOSEALL(); }
 
  private:
-  fs::path root_;
+  bx::bench::TempDrive drive_{"bxbench"};
 };
 
 ContactDrive& drive() {
