@@ -119,13 +119,13 @@ class Sheet {
   }
 
   // One label: a value for each of its lines.
-  void add(const std::vector<std::string>& values) {
+  void add(const std::vector<std::string_view>& values) {
     if (def_.across == 1) return add_alone(values);
     const size_t width = static_cast<size_t>(def_.width);
     const size_t gap = static_cast<size_t>(def_.spaces_between);
     size_t line = 0;
     for (const auto& v : values) {
-      std::string_view shown = std::string_view(v).substr(0, width);
+      std::string_view shown = v.substr(0, width);
       if (EMPTY(shown) || line == rows_.size()) continue;
       std::string& row = rows_[line++];
       row += shown;
@@ -158,11 +158,11 @@ class Sheet {
   // A label that is a row by itself (one across, the common case) goes
   // straight into the printout: the margin and its trimmed line, then the
   // empty lines, as a row of one would print.
-  void add_alone(const std::vector<std::string>& values) {
+  void add_alone(const std::vector<std::string_view>& values) {
     const size_t width = static_cast<size_t>(def_.width);
     size_t line = 0;
     for (const auto& v : values) {
-      std::string_view shown = std::string_view(v).substr(0, width);
+      std::string_view shown = v.substr(0, width);
       if (EMPTY(shown) || line == rows_.size()) continue;
       ++line;
       const size_t from = out_.size();
@@ -208,7 +208,9 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
   }
 
   Sheet sheet(*def, static_cast<size_t>(std::max(0L, LASTREC())));
-  std::vector<std::string> values(content.size());
+  // The values of a record's lines: views of its fields where they can be.
+  std::vector<std::string> rooms(content.size());
+  std::vector<std::string_view> values(content.size());
   long record = 0;
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
     // The clock is asked every 16 records: reading it costs more than a
@@ -218,7 +220,7 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
       flush_screen();
     }
     if (!while_cond()) break;
-    for (size_t i = 0; i < content.size(); ++i) content[i].eval(values[i]);
+    for (size_t i = 0; i < content.size(); ++i) values[i] = content[i].eval(rooms[i]);
     sheet.add(values);
   }
   const std::string& text = sheet.finish();

@@ -9,6 +9,7 @@
 #include "contacts/labeldef.h"
 #include "contacts/labelexpr.h"
 #include "contacts/labelform.h"
+#include "runtime/dbf_format.h"
 #include "runtime/error.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -104,6 +105,33 @@ TEST_F(LabelPrinter, ExpressionsOfNamesLiteralsAndPlus) {
   EXPECT_EQ(drive.read("PRN.OUT"),
             "To: Bob\r\n" + PADR("Oslo", 30) + ", x\r\n0150\r\n\r\n\r\n\r\n" +  //
                 "To: Ann\r\n" + PADR("Bayport", 30) + ", x\r\n" + ann_zip + "\r\n\r\n\r\n\r\n");
+  EXPECT_TRUE(errors.empty());
+}
+
+// A table in another code page: its fields are converted as they are
+// read, and a field that several lines name, alone and in a sum, prints
+// the same in each.
+TEST_F(LabelPrinter, FieldOfAnotherCodePageOnSeveralLines) {
+  std::vector<dbf::Field> fields = {{"NAME", 'C', 30, 0, 0}};
+  std::string file = dbf::build_header(fields, 1, 2024, 5, 1);
+  file[29] = '\x57';  // Windows 1252
+  file += " " +
+          PADR(
+              "Zo\xEB M\xFCller-L\xFC"
+              "denscheidt",
+              30) +
+          "\x1A";
+  drive.write("FOREIGN.DBF", file);
+  DBCLOSEALL();
+  DBSELECTAR(2);
+  ASSERT_TRUE(DBUSEAREA(false, "FOREIGN.DBF"));
+  define({"NAME", "NAME+' x'", "NAME"});
+  ASSERT_TRUE(print());
+  const std::string name =
+      "Zo\x89 M\x81ller-L\x81"
+      "denscheidt";
+  EXPECT_EQ(drive.read("PRN.OUT"),
+            name + "\r\n" + PADR(name, 30) + " x\r\n" + name + "\r\n\r\n\r\n\r\n");
   EXPECT_TRUE(errors.empty());
 }
 
