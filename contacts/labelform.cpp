@@ -213,9 +213,9 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
   std::vector<std::string_view> values(content.size());
   long record = 0;
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
-    // The clock is asked every 16 records: reading it costs more than a
-    // label.
-    if (record++ % 16 == 0 && flush_due(kEchoShowMs)) {
+    // The clock is asked every 64 records: reading the local time costs
+    // more than a label, and 64 labels take well under a millisecond.
+    if (record++ % 64 == 0 && flush_due(kEchoShowMs)) {
       sheet.echo();
       flush_screen();
     }
