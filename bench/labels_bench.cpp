@@ -123,18 +123,25 @@ LabelDrive& drive() {
 std::string g_formatted;  // the formatter's printout, for the check
 double g_floor_ms = 0;
 
+// The pause between two runs, outside the timing, in both benchmarks: the
+// printing's gives the terminal's reader time to take the frames; the
+// floor's is as long, so that each run of either starts from the same
+// state (on a shared machine other programs take the caches meanwhile).
+constexpr std::chrono::milliseconds kPause{100};
+
 // The floor: the same labels formatted by hand from the same records and
-// written to the printer file in one write.
+// written to the printer file in one write, from nothing as the printing
+// starts.
 void BM_PlainLabelFormatter(benchmark::State& state) {
   LabelDrive& d = drive();
   const int name = FIELDPOS("NAME"), address = FIELDPOS("ADDRESS"), city = FIELDPOS("CITY"),
             st = FIELDPOS("ST"), zip = FIELDPOS("ZIPCODE"), country = FIELDPOS("COUNTRY");
   bx::bench::Timed timed(state, nullptr, "", &g_floor_ms);
-  std::string out;
   for (auto _ : state) {
     d.clear_printout();
+    std::this_thread::sleep_for(kPause);
     timed.start();
-    out.clear();
+    std::string out;
     std::string values[5];
     for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
       values[0] = FIELDVIEW(name);
@@ -156,11 +163,11 @@ void BM_PlainLabelFormatter(benchmark::State& state) {
     }
     std::ofstream(std::getenv("BRAXOLIN_PRN"), std::ios::binary | std::ios::app) << out;
     timed.stop();
+    g_formatted = std::move(out);
   }
-  if (d.printout() != out) state.SkipWithError("the formatter's file differs");
-  g_formatted = out;
+  if (d.printout() != g_formatted) state.SkipWithError("the formatter's file differs");
 }
-BENCHMARK(BM_PlainLabelFormatter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlainLabelFormatter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PrintLabelsWithEcho(benchmark::State& state) {
   LabelDrive& d = drive();
@@ -175,7 +182,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
     SETPOS(0, 0);
     flush_screen();
     // The reader takes what the cleared screen sent before the count starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(kPause / 2);
     size_t before = pty.bytes();
     timed.start();
     write_label_definition("LABEL.LBL", 1);
@@ -183,7 +190,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
     FERASE("LABEL.LBL");
     flush_screen();
     timed.stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(kPause / 2);
     terminal_bytes += pty.bytes() - before;
   }
   state.counters["terminal_bytes"] =
@@ -192,7 +199,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
     state.SkipWithError("the printout differs from the formatter's");
   rt_install(nullptr);
 }
-BENCHMARK(BM_PrintLabelsWithEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrintLabelsWithEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
