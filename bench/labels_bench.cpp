@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/pty_child.h"
+#include "bench/temp_drive.h"
 #include "bench/timing.h"
 #include "contacts/labeldef.h"
 #include "contacts/labelform.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bx;
 
 constexpr uint32_t kLabels = 10000;
@@ -82,11 +82,6 @@ class CountingPty {
 class LabelDrive {
  public:
   LabelDrive() {
-    char tmpl[] = "/tmp/bxlabels.XXXXXX";
-    root_ = fs::path(::mkdtemp(tmpl));
-    fs::current_path(root_);
-    std::string drive_map = "C=" + root_.string();
-    dos::init_drives(drive_map.c_str(), nullptr, nullptr);
     SET(Set::DELETED, true);
     std::vector<dbf::Field> fields = {{"NAME", 'C', 30, 0, 0},    {"ADDRESS", 'C', 30, 0, 0},
                                       {"CITY", 'C', 30, 0, 0},    {"ST", 'C', 2, 0, 0},
@@ -102,18 +97,13 @@ class LabelDrive {
       for (size_t i = 0; i < fields.size(); ++i) image += dbf::encode(fields[i], values[i]);
     }
     image += dbf::kEndOfFile;
-    std::ofstream(root_ / "LABELS.DBF", std::ios::binary) << image;
+    std::ofstream(drive_.root() / "LABELS.DBF", std::ios::binary) << image;
     DBUSEAREA(false, "LABELS.DBF");
     DBCREATEIN("LABELS.NTX", "ZIPCODE");
-    printer_ = (root_ / "PRN.OUT").string();
+    printer_ = (drive_.root() / "PRN.OUT").string();
     setenv("BRAXOLIN_PRN", printer_.c_str(), 1);
   }
-  ~LabelDrive() {
-    DBCLOSEALL();
-    std::error_code ec;
-    fs::current_path("/", ec);
-    fs::remove_all(root_, ec);
-  }
+  ~LabelDrive() { DBCLOSEALL(); }
   void clear_printout() { std::ofstream(printer_, std::ios::trunc); }
   std::string printout() const {
     std::ifstream in(printer_, std::ios::binary);
@@ -121,7 +111,7 @@ class LabelDrive {
   }
 
  private:
-  fs::path root_;
+  bx::bench::TempDrive drive_{"bxlabels"};
   std::string printer_;
 };
 
@@ -133,18 +123,25 @@ LabelDrive& drive() {
 std::string g_formatted;  // the formatter's printout, for the check
 double g_floor_ms = 0;
 
+// The pause between two runs, outside the timing, in both benchmarks: the
+// printing's gives the terminal's reader time to take the frames; the
+// floor's is as long, so that each run of either starts from the same
+// state (on a shared machine other programs take the caches meanwhile).
+constexpr std::chrono::milliseconds kPause{100};
+
 // The floor: the same labels formatted by hand from the same records and
-// written to the printer file in one write.
+// written to the printer file in one write, from nothing as the printing
+// starts.
 void BM_PlainLabelFormatter(benchmark::State& state) {
   LabelDrive& d = drive();
   const int name = FIELDPOS("NAME"), address = FIELDPOS("ADDRESS"), city = FIELDPOS("CITY"),
             st = FIELDPOS("ST"), zip = FIELDPOS("ZIPCODE"), country = FIELDPOS("COUNTRY");
   bx::bench::Timed timed(state, nullptr, "", &g_floor_ms);
-  std::string out;
   for (auto _ : state) {
     d.clear_printout();
+    std::this_thread::sleep_for(kPause);
     timed.start();
-    out.clear();
+    std::string out;
     std::string values[5];
     for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
       values[0] = FIELDVIEW(name);
@@ -166,11 +163,11 @@ void BM_PlainLabelFormatter(benchmark::State& state) {
     }
     std::ofstream(std::getenv("BRAXOLIN_PRN"), std::ios::binary | std::ios::app) << out;
     timed.stop();
+    g_formatted = std::move(out);
   }
-  if (d.printout() != out) state.SkipWithError("the formatter's file differs");
-  g_formatted = out;
+  if (d.printout() != g_formatted) state.SkipWithError("the formatter's file differs");
 }
-BENCHMARK(BM_PlainLabelFormatter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlainLabelFormatter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_PrintLabelsWithEcho(benchmark::State& state) {
   LabelDrive& d = drive();
@@ -185,7 +182,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
     SETPOS(0, 0);
     flush_screen();
     // The reader takes what the cleared screen sent before the count starts.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(kPause / 2);
     size_t before = pty.bytes();
     timed.start();
     write_label_definition("LABEL.LBL", 1);
@@ -193,7 +190,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
     FERASE("LABEL.LBL");
     flush_screen();
     timed.stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(kPause / 2);
     terminal_bytes += pty.bytes() - before;
   }
   state.counters["terminal_bytes"] =
@@ -202,7 +199,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
     state.SkipWithError("the printout differs from the formatter's");
   rt_install(nullptr);
 }
-BENCHMARK(BM_PrintLabelsWithEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PrintLabelsWithEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

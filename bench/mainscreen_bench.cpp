@@ -3,7 +3,7 @@
 // (title, buttons, calendar and clock), against the floor of a minimal
 // ncurses program that fills the 80 x 25 screen once; and the bytes sent to
 // the terminal when the highlight moves one button.
-// Goals: the first frame within 1.5 times the floor; a move under 300 bytes.
+// Goals: the first frame within 1.2 times the floor; a move under 300 bytes.
 //
 // The floor program is this executable run as "mainscreen_bench --floor".
 // BX_BRAXOLIN names the braxolin to measure (default: ../braxolin beside

@@ -3,8 +3,11 @@
 // and a full locate that finds nothing (its search on NAME, NOTES and
 // COMPANY, upper-cased), each against the floor of a plain read of the same
 // file (23 MB) measured in the same run (reported as vs_read). Goals: open
-// and index within 6 times the plain read, a full scan within 3 times (the
-// former 30 ms and 15 ms against a read of about 5 ms on a quiet machine).
+// and index within 12 times the plain read: reading the table is one read,
+// sorting 100,000 names about five and writing the index file about two;
+// a full scan within 5 times: the search itself, each byte of three
+// fields upper-cased and compared, is about three reads, the stepping from
+// record to record and the field access one more.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/temp_drive.h"
 #include "bench/timing.h"
 #include "platform/drives.h"
 #include "runtime/dbf_format.h"
@@ -24,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace bx;
 
 constexpr uint32_t kRecords = 100000;
@@ -39,11 +42,6 @@ std::string pick(uint32_t& seed, const char* const* words, int n) {
 class ContactDrive {
  public:
   ContactDrive() {
-    char tmpl[] = "/tmp/bxbench.XXXXXX";
-    root_ = fs::path(::mkdtemp(tmpl));
-    fs::current_path(root_);
-    std::string drive_map = "C=" + root_.string();
-    dos::init_drives(drive_map.c_str(), nullptr, nullptr);
     SET(Set::DELETED, true);
 
     std::vector<dbf::Field> fields = {
@@ -79,17 +77,12 @@ class ContactDrive {
       image += rec;
     }
     image += dbf::kEndOfFile;
-    std::ofstream(root_ / "CONTACT.DBF", std::ios::binary) << image;
+    std::ofstream(drive_.root() / "CONTACT.DBF", std::ios::binary) << image;
   }
-  ~ContactDrive() {
-    DBCLOSEALL();
-    std::error_code ec;
-    fs::current_path("/", ec);
-    fs::remove_all(root_, ec);
-  }
+  ~ContactDrive() { DBCLOSEALL(); }
 
  private:
-  fs::path root_;
+  bx::bench::TempDrive drive_{"bxbench"};
 };
 
 ContactDrive& drive() {

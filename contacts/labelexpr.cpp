@@ -52,12 +52,12 @@ std::optional<LabelExpr> LabelExpr::compile(std::string_view text) {
 }
 
 std::string LabelExpr::eval() const {
-  std::string value;
-  eval(value);
-  return value;
+  std::string room;
+  return std::string(eval(room));
 }
 
-void LabelExpr::eval(std::string& value) const {
+std::string_view LabelExpr::eval(std::string& value) const {
+  if (terms_.size() == 1 && terms_[0].field > 0) return FIELDVIEW(terms_[0].field);
   value.clear();
   for (const Term& t : terms_) {
     if (t.field < 0)
@@ -67,6 +67,7 @@ void LabelExpr::eval(std::string& value) const {
     else
       value += FIELDVIEW(t.field);
   }
+  return value;
 }
 
 }  // namespace bx

@@ -21,9 +21,10 @@ class LabelExpr {
   // width). A name that is no field is the run-time error "Variable does not
   // exist".
   std::string eval() const;
-  // The same into value, whose room is used again (one label after
-  // another).
-  void eval(std::string& value) const;
+  // The same without a copy where it can: an expression of one field gives
+  // the stored field (valid until the record moves), any other is built in
+  // room, which is used again from one label to the next.
+  std::string_view eval(std::string& room) const;
 
  private:
   struct Term {

@@ -40,10 +40,19 @@ constexpr int kEchoShowMs = 30;
 // the rows that stay on the screen written.
 class ConsoleEcho {
  public:
-  explicit ConsoleEcho(const std::string& text) : text_(text) {}
+  explicit ConsoleEcho(const std::string& text)
+      : text_(text), keep_(static_cast<size_t>(2 * (MAXROW() + 1))) {}
 
   // The line at [from, from + size) of the text.
-  void add(size_t from, size_t size) { pending_.push_back({from, size}); }
+  void add(size_t from, size_t size) {
+    pending_.push_back({from, size});
+    // Lines that two screens' worth of later lines scroll away entirely
+    // would be neither drawn nor change the full-screen scroll: only the
+    // latest are kept (every line takes at least one row).
+    if (pending_.size() >= 2 * keep_) {
+      pending_.erase(pending_.begin(), pending_.end() - static_cast<std::ptrdiff_t>(keep_));
+    }
+  }
 
   void show() {
     if (pending_.empty()) return;
@@ -90,23 +99,33 @@ class ConsoleEcho {
   }
 
   const std::string& text_;
+  const size_t keep_;
   std::vector<Line> pending_;
 };
 
 // Labels gathered into rows and printed row by row.
 class Sheet {
  public:
-  explicit Sheet(const LabelDef& def) : def_(def), rows_(static_cast<size_t>(def.height)) {
+  // Room is made for the printout of `labels` labels at once: growing it
+  // label by label would copy it over and over.
+  Sheet(const LabelDef& def, size_t labels) : def_(def), rows_(static_cast<size_t>(def.height)) {
+    const auto across = static_cast<size_t>(std::max(1, def.across));
+    const auto line = static_cast<size_t>(def.margin) +
+                      across * static_cast<size_t>(def.width + def.spaces_between) + 2;
+    const auto lines = static_cast<size_t>(def.height + def.lines_between);
+    constexpr size_t kMostRoom = size_t{64} << 20;
+    out_.reserve(std::min(kMostRoom, (labels + across - 1) / across * lines * line));
     start_row();
   }
 
   // One label: a value for each of its lines.
-  void add(const std::vector<std::string>& values) {
+  void add(const std::vector<std::string_view>& values) {
+    if (def_.across == 1) return add_alone(values);
     const size_t width = static_cast<size_t>(def_.width);
     const size_t gap = static_cast<size_t>(def_.spaces_between);
     size_t line = 0;
     for (const auto& v : values) {
-      std::string_view shown = std::string_view(v).substr(0, width);
+      std::string_view shown = v.substr(0, width);
       if (EMPTY(shown) || line == rows_.size()) continue;
       std::string& row = rows_[line++];
       row += shown;
@@ -135,6 +154,25 @@ class Sheet {
   void start_row() {
     for (auto& r : rows_) r.assign(static_cast<size_t>(def_.margin), ' ');
     labels_ = 0;
+  }
+  // A label that is a row by itself (one across, the common case) goes
+  // straight into the printout: the margin and its trimmed line, then the
+  // empty lines, as a row of one would print.
+  void add_alone(const std::vector<std::string_view>& values) {
+    const size_t width = static_cast<size_t>(def_.width);
+    size_t line = 0;
+    for (const auto& v : values) {
+      std::string_view shown = v.substr(0, width);
+      if (EMPTY(shown) || line == rows_.size()) continue;
+      ++line;
+      const size_t from = out_.size();
+      if (def_.margin > 0) out_.append(static_cast<size_t>(def_.margin), ' ');
+      out_ += shown.substr(0, shown.find_last_not_of(' ') + 1);
+      echo_.add(from, out_.size() - from);
+      out_ += "\r\n";
+    }
+    for (; line < rows_.size(); ++line) emit("");
+    for (int i = 0; i < def_.lines_between; ++i) emit("");
   }
   void emit(std::string_view line) {
     echo_.add(out_.size(), line.size());
@@ -169,18 +207,20 @@ bool LABEL_FORM(std::string_view file, const std::function<bool()>& while_cond) 
     return false;
   }
 
-  Sheet sheet(*def);
-  std::vector<std::string> values(content.size());
+  Sheet sheet(*def, static_cast<size_t>(std::max(0L, LASTREC())));
+  // The values of a record's lines: views of its fields where they can be.
+  std::vector<std::string> rooms(content.size());
+  std::vector<std::string_view> values(content.size());
   long record = 0;
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
-    // The clock is asked every 16 records: reading it costs more than a
-    // label.
-    if (record++ % 16 == 0 && flush_due(kEchoShowMs)) {
+    // The clock is asked every 64 records: reading the local time costs
+    // more than a label, and 64 labels take well under a millisecond.
+    if (record++ % 64 == 0 && flush_due(kEchoShowMs)) {
       sheet.echo();
       flush_screen();
     }
     if (!while_cond()) break;
-    for (size_t i = 0; i < content.size(); ++i) content[i].eval(values[i]);
+    for (size_t i = 0; i < content.size(); ++i) values[i] = content[i].eval(rooms[i]);
     sheet.add(values);
   }
   const std::string& text = sheet.finish();

@@ -153,21 +153,28 @@ void edit_file(const std::string& selected) {
     message("Unable to open file!", 0);
     return;
   }
-  HostText host = text_from_host(bytes, FERROR() != 0);
-  std::string text = host.text;
+  // One copy of a large file in memory: the bytes become the editor's text,
+  // and the save writes it line by line.
+  const bool new_file = FERROR() != 0;
+  HostText host = take_text_from_host(std::move(bytes), new_file);
+  MemoText text = MemoText::parse(std::move(host.text));
   KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(CHR(K_CTRL_W)); });
   for (;;) {
     SETCURSOR(SC_NORMAL);
     {
       HelpContext help_context(108);
-      text = MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
+      MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
     }
     SETCURSOR(SC_NONE);
     if (LASTKEY() == K_ESC) {
       message("Changes discarded!", 0);
       break;
     }
-    if (MEMOWRIT(file, text_to_host(host, text))) break;
+    auto pieces = [&](const std::function<void(std::string_view)>& put) {
+      HostEncoder to_host(host);
+      text.write([&](std::string_view piece) { put(to_host.add(piece)); });
+    };
+    if (MEMOWRIT(file, pieces)) break;
     // A full disk or a read-only file: the text goes back into the editor
     // rather than being lost; Esc there gives it up.
     message("Unable to save file!", 0);

@@ -147,10 +147,36 @@ int read_whole(std::string_view dospath, std::string& out) {
 }
 
 int write_whole(std::string_view dospath, std::string_view data, bool durable, Links links) {
+  return write_whole(
+      dospath, [data](const PieceSink& put) { put(data); }, durable, links);
+}
+
+int write_whole(std::string_view dospath, const PieceSource& data, bool durable, Links links) {
   std::string host;
   if (int e = host_path(dospath, host)) return e;
   if (host_info(host).dir) return DOS_ACCESS_DENIED;
-  int e = replace_file(host, data, durable, links);
+  ReplaceFile out;
+  int e = out.begin(host, {}, links);
+  if (e == 0) {
+    // Small pieces (the lines of a text) are gathered into writes of a
+    // useful size; a large one goes out as it is.
+    constexpr size_t kChunk = size_t{1} << 16;
+    std::string chunk;
+    data([&](std::string_view piece) {
+      if (e != 0) return;
+      if (chunk.size() + piece.size() > kChunk && !chunk.empty()) {
+        e = out.write(chunk);
+        chunk.clear();
+      }
+      if (e != 0) return;
+      if (piece.size() >= kChunk)
+        e = out.write(piece);
+      else
+        chunk += piece;
+    });
+    if (e == 0 && !chunk.empty()) e = out.write(chunk);
+    if (e == 0) e = out.commit(durable);
+  }
   return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
 }
 

@@ -24,6 +24,12 @@ int read_whole(std::string_view dospath, std::string& out);
 // data reaches the disk before the rename; links as in ReplaceFile).
 int write_whole(std::string_view dospath, std::string_view data, bool durable = true,
                 Links links = Links::follow);
+// The pieces of data that a source hands to its sink, in order.
+using PieceSink = std::function<void(std::string_view)>;
+using PieceSource = std::function<void(const PieceSink&)>;
+// write_whole for data made piece by piece, never held whole.
+int write_whole(std::string_view dospath, const PieceSource& data, bool durable = true,
+                Links links = Links::follow);
 // Copies a file (the target, replaced whole, keeps the source's
 // permissions and time stamp). source_failed tells whether the source was
 // the cause of a failure. A file copied onto itself (the same host file

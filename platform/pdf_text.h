@@ -1,6 +1,7 @@
 #pragma once
 // Pages of text in a monospaced font written as a PDF document (through
-// cairo), for printers and files of today: lp takes PDF.
+// cairo, loaded with the first document), for printers and files of today:
+// lp takes PDF.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ class PdfText {
   void text(double x_pt, double y_pt, double size_pt, std::string_view utf8);
   // Ends the page; the next text goes on a new one.
   void next_page();
-  // The document with the page under way; empty when cairo failed.
+  // The document with the page under way; empty when cairo failed or
+  // could not be loaded.
   std::string finish();
 
  private:

@@ -81,6 +81,15 @@ int64_t steady_ms() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+// The kernel's coarse monotonic clock, in milliseconds: it moves a tick at a
+// time (a few milliseconds), and reading it costs a tenth of the fine one,
+// which matters to a check made at every step of a loop.
+int64_t coarse_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 class TtyTerminal : public Terminal {
  public:
   TtyTerminal(int fd, bool own_fd) : fd_(fd), own_fd_(own_fd) { probe(); }
@@ -158,8 +167,7 @@ class TtyTerminal : public Terminal {
 
   std::string input_;
   int64_t last_byte_ms_ = 0;
-  static constexpr std::chrono::milliseconds kIdleCheckEvery{1};
-  std::chrono::steady_clock::time_point last_idle_check_{};
+  int64_t last_idle_check_ms_ = -1;  // coarse_ms() of the last check that found nothing
   bool hung_up_ = false;
   std::vector<std::string> held_lines_;
 };
@@ -419,13 +427,13 @@ void TtyTerminal::read_input() {
 
 InputEvent TtyTerminal::wait_input(int timeout_ms) {
   if (!started_) present(frame_, cursor_);
-  // A check without waiting within a millisecond of one that found nothing
+  // A check without waiting within the clock tick of one that found nothing
   // answers at once: a loop that checks for a key at every step (labels
   // being printed) makes no system call each time, and a key is still seen
-  // within a millisecond.
+  // within a tick.
   if (timeout_ms == 0 && input_.empty() && !hung_up_ && tty::exit_signal() == 0) {
     handle_signals();
-    if (std::chrono::steady_clock::now() - last_idle_check_ < kIdleCheckEvery) return {};
+    if (coarse_ms() == last_idle_check_ms_) return {};
   }
   struct Waiting {
     Waiting() { tty::set_waiting(true); }
@@ -453,7 +461,7 @@ InputEvent TtyTerminal::wait_input(int timeout_ms) {
     }
     if (r == 0 && timeout_ms >= 0 && steady_ms() >= deadline) {
       if (auto ev = next_buffered_event()) return *ev;
-      if (timeout_ms == 0) last_idle_check_ = std::chrono::steady_clock::now();
+      if (timeout_ms == 0) last_idle_check_ms_ = coarse_ms();
       return {};
     }
   }

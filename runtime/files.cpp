@@ -113,6 +113,10 @@ bool MEMOWRIT(std::string_view name, std::string_view text, bool durable) {
   return set_ferror(dos::write_whole(name, text, durable)) == 0;
 }
 
+bool MEMOWRIT(std::string_view name, const TextPieces& text, bool durable) {
+  return set_ferror(dos::write_whole(name, text, durable)) == 0;
+}
+
 bool MEMOWRIT_OWN(std::string_view name, std::string_view text, bool durable) {
   return set_ferror(dos::write_whole(name, text, durable, dos::Links::replace)) == 0;
 }

@@ -5,6 +5,7 @@
 // file as it was. Note: FILE is a function here, so code in namespace bx that
 // includes this header names the C stream type as std::FILE.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ std::string MEMOREAD(std::string_view name);
 // A file that is made anew at every start need not wait for the disk
 // (durable false): a reader still sees the old or the new file whole.
 bool MEMOWRIT(std::string_view name, std::string_view text, bool durable = true);
+// MEMOWRIT for a text that hands its pieces, in order, to the function it
+// is given: a large text is never copied whole.
+using TextPieces = std::function<void(const std::function<void(std::string_view)>&)>;
+bool MEMOWRIT(std::string_view name, const TextPieces& text, bool durable = true);
 // MEMOWRIT for a file the system owns and rewrites (a batch file, the
 // configuration): a symbolic link in its place is replaced, never written
 // through.

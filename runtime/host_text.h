@@ -30,8 +30,25 @@ bool is_utf8_text(std::string_view bytes, bool cut_end = false);
 
 // The text of a file's bytes; a new file (no bytes yet) is UTF-8.
 HostText text_from_host(std::string_view bytes, bool new_file);
+// The same, taking the bytes over and converting them in their own room:
+// a large file is in memory once.
+HostText take_text_from_host(std::string&& bytes, bool new_file);
 
 // The bytes to save for text edited from host.
 std::string text_to_host(const HostText& host, std::string_view text);
+
+// text_to_host for a text in pieces, given in order (the characters that
+// share a stand-in come back in the order the pieces bring them).
+class HostEncoder {
+ public:
+  explicit HostEncoder(const HostText& host) : host_(host) {}
+  // The bytes of the next piece; valid until the next call.
+  std::string_view add(std::string_view text);
+
+ private:
+  const HostText& host_;
+  size_t next_shared_ = 0;
+  std::string out_;
+};
 
 }  // namespace bx

@@ -28,9 +28,9 @@ enum class Outcome { kGoOn, kSave, kAbandon };
 
 class Editor {
  public:
-  Editor(std::string_view text, int top, int left, int bottom, int right, bool edit,
-         int line_length, int tab)
-      : t_(MemoText::parse(text)),
+  Editor(MemoText& text, int top, int left, int bottom, int right, bool edit, int line_length,
+         int tab)
+      : t_(text),
         top_(top),
         left_(left),
         rows_(std::max(1, bottom - top + 1)),
@@ -39,14 +39,12 @@ class Editor {
         length_(line_length > 0 ? line_length : std::max(1, right - left + 1)),
         tab_(tab > 0 ? tab : 1) {}
 
-  std::string text() const { return t_.join(); }
   bool changed() const { return changed_; }
 
   // The cursor's display line from 1, counted over the whole text.
   int line_number() const {
     int n = 0;
-    for (int l = 0; l < cl_; ++l)
-      n += static_cast<int>(wrap_line(t_.lines[static_cast<size_t>(l)].text, width(), tab_).size());
+    for (int l = 0; l < cl_; ++l) n += static_cast<int>(wrap_line(line(l), width(), tab_).size());
     return n + cursor_pos().sub + 1;
   }
   int column() const {
@@ -121,7 +119,7 @@ class Editor {
         cl_ = co_ = 0;
         break;
       case K_CTRL_PGDN:
-        cl_ = static_cast<int>(t_.lines.size()) - 1;
+        cl_ = count() - 1;
         co_ = len(cl_);
         break;
       case K_ENTER:
@@ -153,10 +151,10 @@ class Editor {
 
  private:
   int width() const { return wrap_ ? length_ : INT_MAX; }
-  const std::string& line(int l) const { return t_.lines[static_cast<size_t>(l)].text; }
-  std::string& text_of(int l) { return t_.lines[static_cast<size_t>(l)].text; }
+  std::string_view line(int l) const { return t_.line(static_cast<size_t>(l)); }
+  std::string& text_of(int l) { return t_.edit(static_cast<size_t>(l)); }
   int len(int l) const { return static_cast<int>(line(l).size()); }
-  int count() const { return static_cast<int>(t_.lines.size()); }
+  int count() const { return static_cast<int>(t_.count()); }
 
   // Wrapped pieces of a line, kept until the text changes.
   const std::vector<int>& starts(int l) const {
@@ -199,7 +197,7 @@ class Editor {
     return true;
   }
 
-  std::string expand(const std::string& s, int from, int to) const {
+  std::string expand(std::string_view s, int from, int to) const {
     std::string out;
     for (int i = from; i < to; ++i) {
       char c = s[static_cast<size_t>(i)];
@@ -291,13 +289,13 @@ class Editor {
   }
   void word_left() {
     if (co_ == 0) return left();
-    const std::string& s = line(cl_);
+    std::string_view s = line(cl_);
     while (co_ > 0 && s[static_cast<size_t>(co_) - 1] == ' ') --co_;
     while (co_ > 0 && s[static_cast<size_t>(co_) - 1] != ' ') --co_;
   }
   void word_right() {
     if (co_ >= len(cl_)) return right();
-    const std::string& s = line(cl_);
+    std::string_view s = line(cl_);
     while (co_ < len(cl_) && s[static_cast<size_t>(co_)] != ' ') ++co_;
     while (co_ < len(cl_) && s[static_cast<size_t>(co_)] == ' ') ++co_;
   }
@@ -322,11 +320,13 @@ class Editor {
   }
 
   void split() {
-    MemoLine& cur = t_.lines[static_cast<size_t>(cl_)];
-    MemoLine tail{cur.text.substr(static_cast<size_t>(co_)), cur.eol};
-    cur.text.erase(static_cast<size_t>(co_));
-    cur.eol = t_.style;
-    t_.lines.insert(t_.lines.begin() + cl_ + 1, std::move(tail));
+    const auto l = static_cast<size_t>(cl_);
+    std::string& cur = t_.edit(l);
+    std::string tail = cur.substr(static_cast<size_t>(co_));
+    cur.erase(static_cast<size_t>(co_));
+    const Eol tail_eol = t_.eol(l);
+    t_.set_eol(l, t_.style);
+    t_.insert(l + 1, std::move(tail), tail_eol);
     ++cl_;
     co_ = 0;
     touch();
@@ -334,17 +334,16 @@ class Editor {
 
   // The next line joins this one and its line end replaces this one's.
   void join_next(int l) {
-    MemoLine& cur = t_.lines[static_cast<size_t>(l)];
-    MemoLine& nxt = t_.lines[static_cast<size_t>(l) + 1];
-    cur.text += nxt.text;
-    cur.eol = nxt.eol;
-    t_.lines.erase(t_.lines.begin() + l + 1);
+    const auto at = static_cast<size_t>(l);
+    t_.edit(at) += t_.line(at + 1);
+    t_.set_eol(at, t_.eol(at + 1));
+    t_.erase(at + 1);
     touch();
   }
 
   void delete_line() {
     if (cl_ + 1 < count()) {
-      t_.lines.erase(t_.lines.begin() + cl_);
+      t_.erase(static_cast<size_t>(cl_));
     } else {
       // The last line has no line end to take away: it becomes empty.
       text_of(cl_).clear();
@@ -354,7 +353,7 @@ class Editor {
   }
 
   void delete_word() {
-    std::string& s = text_of(cl_);
+    std::string_view s = line(cl_);
     int e = co_;
     while (e < len(cl_) && s[static_cast<size_t>(e)] != ' ') ++e;
     while (e < len(cl_) && s[static_cast<size_t>(e)] == ' ') ++e;
@@ -362,7 +361,7 @@ class Editor {
       if (cl_ + 1 < count()) join_next(cl_);
       return;
     }
-    s.erase(static_cast<size_t>(co_), static_cast<size_t>(e - co_));
+    text_of(cl_).erase(static_cast<size_t>(co_), static_cast<size_t>(e - co_));
     touch();
   }
 
@@ -404,7 +403,7 @@ class Editor {
     }
   }
 
-  MemoText t_;
+  MemoText& t_;
   int top_, left_, rows_, cols_;
   bool edit_;
   int length_, tab_;
@@ -451,8 +450,8 @@ bool for_user_routine(int key) {
 
 }  // namespace
 
-std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int right, bool edit,
-                     const MemoFunc& func, int line_length, int tab) {
+bool MEMOEDIT(MemoText& text, int top, int left, int bottom, int right, bool edit,
+              const MemoFunc& func, int line_length, int tab) {
   Editor ed(text, top, left, bottom, right, edit, line_length, tab);
   ed.show();
   if (func) {
@@ -488,9 +487,16 @@ std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int r
       if (answer >= 1 && answer <= 31) key = answer;
     }
     Outcome out = ed.apply(key);
-    if (out == Outcome::kSave) return edit ? ed.text() : std::string(text);
-    if (out == Outcome::kAbandon) return std::string(text);
+    if (out == Outcome::kSave) return true;
+    if (out == Outcome::kAbandon) return false;
   }
+}
+
+std::string MEMOEDIT(std::string_view text, int top, int left, int bottom, int right, bool edit,
+                     const MemoFunc& func, int line_length, int tab) {
+  MemoText t = MemoText::over(text);
+  bool saved = MEMOEDIT(t, top, left, bottom, right, edit, func, line_length, tab);
+  return saved && edit ? t.join() : std::string(text);
 }
 
 }  // namespace bx

@@ -40,4 +40,10 @@ std::string MEMOEDIT(std::string_view text, int top = 0, int left = 0, int botto
                      int right = 79, bool edit = true, const MemoFunc& func = nullptr,
                      int line_length = 0, int tab = 4);
 
+// The same editor on a text held by the caller, changed in place (a large
+// file is then in memory once): true when Ctrl-W ended it, false for Esc,
+// the edits kept in text either way.
+bool MEMOEDIT(MemoText& text, int top, int left, int bottom, int right, bool edit = true,
+              const MemoFunc& func = nullptr, int line_length = 0, int tab = 4);
+
 }  // namespace bx

@@ -25,37 +25,57 @@ const char* eol_text(Eol e) {
 // Calls fn(line_text, start, end) for every display line of the text.
 template <typename Fn>
 void for_each_display_line(std::string_view text, int width, int tab, Fn fn) {
-  MemoText t = MemoText::parse(text);
-  size_t n = t.lines.size();
+  MemoText t = MemoText::over(text);
+  size_t n = t.count();
   // A line end at the very end leaves an empty last line that is not shown.
-  if (n > 1 && t.lines.back().text.empty()) --n;
+  if (n > 1 && t.line(n - 1).empty()) --n;
   if (text.empty()) n = 0;
   for (size_t i = 0; i < n; ++i) {
-    const std::string& line = t.lines[i].text;
+    std::string_view line = t.line(i);
     std::vector<int> starts = wrap_line(line, width, tab);
     for (size_t k = 0; k < starts.size(); ++k) {
       int end = k + 1 < starts.size() ? starts[k + 1] : static_cast<int>(line.size());
-      if (!fn(std::string_view(line), starts[k], end)) return;
+      if (!fn(line, starts[k], end)) return;
     }
   }
 }
 
 }  // namespace
 
-MemoText MemoText::parse(std::string_view text) {
+MemoText MemoText::parse(std::string&& text) {
   MemoText t;
-  t.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  t.base_ = std::move(text);
+  return lines_of(std::move(t));
+}
+
+MemoText MemoText::over(std::string_view text) {
+  MemoText t;
+  t.outside_ = text;
+  return lines_of(std::move(t));
+}
+
+MemoText MemoText::lines_of(MemoText t) {
+  std::string_view all = t.base();
+  t.lines_.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
   bool styled = false;
   size_t start = 0;
+  auto add = [&t, all](size_t from, size_t size, Eol e) {
+    t.lines_.push_back({from, static_cast<uint32_t>(size), e, false});
+    // A line too long for its slice's size keeps a string of its own.
+    if (size > UINT32_MAX) {
+      t.lines_.back().at = t.own_string(std::string(all.substr(from, size)));
+      t.lines_.back().own = true;
+    }
+  };
   for (;;) {
-    size_t lf = text.find('\n', start);
+    size_t lf = all.find('\n', start);
     if (lf == std::string_view::npos) {
-      t.lines.push_back({std::string(text.substr(start)), Eol::kNone});
+      add(start, all.size() - start, Eol::kNone);
       break;
     }
-    bool cr = lf > start && text[lf - 1] == '\r';
+    bool cr = lf > start && all[lf - 1] == '\r';
     Eol e = cr ? Eol::kCrLf : Eol::kLf;
-    t.lines.push_back({std::string(text.substr(start, lf - start - (cr ? 1 : 0))), e});
+    add(start, lf - start - (cr ? 1 : 0), e);
     if (!styled) {
       t.style = e;
       styled = true;
@@ -67,14 +87,53 @@ MemoText MemoText::parse(std::string_view text) {
 
 std::string MemoText::join() const {
   size_t size = 0;
-  for (const MemoLine& l : lines) size += l.text.size() + 2;
+  for (size_t i = 0; i < count(); ++i) size += line(i).size() + 2;
   std::string out;
   out.reserve(size);
-  for (const MemoLine& l : lines) {
-    out += l.text;
-    out += eol_text(l.eol);
-  }
+  write([&out](std::string_view piece) { out += piece; });
   return out;
+}
+
+void MemoText::write(const std::function<void(std::string_view)>& put) const {
+  for (size_t i = 0; i < count(); ++i) {
+    put(line(i));
+    if (const char* e = eol_text(eol(i)); *e != '\0') put(e);
+  }
+}
+
+size_t MemoText::own_string(std::string text) {
+  if (free_.empty()) {
+    owned_.push_back(std::move(text));
+    return owned_.size() - 1;
+  }
+  size_t at = free_.back();
+  free_.pop_back();
+  owned_[at] = std::move(text);
+  return at;
+}
+
+std::string& MemoText::edit(size_t i) {
+  Slot& s = lines_[i];
+  if (!s.own) {
+    s.at = own_string(std::string(line(i)));
+    s.own = true;
+  }
+  return owned_[s.at];
+}
+
+void MemoText::insert(size_t i, std::string text, Eol e) {
+  size_t at = own_string(std::move(text));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(i), Slot{at, 0, e, true});
+}
+
+void MemoText::erase(size_t i) {
+  Slot s = lines_[i];
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (s.own) {
+    // The entry is kept for the next changed line, its memory given back.
+    std::string().swap(owned_[s.at]);
+    free_.push_back(s.at);
+  }
 }
 
 int visual_width(std::string_view text, int from, int to, int tab) {

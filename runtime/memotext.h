@@ -3,6 +3,9 @@
 // the word wrap that cuts a line into display lines. The wrap lives only on
 // the screen; the text never holds a break that the user did not type.
 #include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,20 +14,55 @@ namespace bx {
 
 enum class Eol : uint8_t { kNone, kLf, kCrLf };
 
-struct MemoLine {
-  std::string text;
-  Eol eol = Eol::kNone;
-};
-
-struct MemoText {
-  // At least one line; only the last has no line end.
-  std::vector<MemoLine> lines;
+// The text is held as the one string it came in, each hard line a slice
+// of it, until a line is changed: only then does that line get a string of
+// its own. A large file thus takes little more memory than its bytes.
+class MemoText {
+ public:
   // The line end of new breaks: the text's first one, CR LF for a text
   // without any.
   Eol style = Eol::kCrLf;
 
-  static MemoText parse(std::string_view text);
+  // The text taken over, its lines slices of it.
+  static MemoText parse(std::string&& text);
+  // The same over a text that the caller keeps, unchanged, for as long as
+  // the MemoText lives: nothing is copied.
+  static MemoText over(std::string_view text);
   std::string join() const;
+  // Hands the text to put in pieces, in order, without a whole copy.
+  void write(const std::function<void(std::string_view)>& put) const;
+
+  // At least one line; only the last has no line end.
+  size_t count() const { return lines_.size(); }
+  std::string_view line(size_t i) const {
+    const Slot& s = lines_[i];
+    return s.own ? std::string_view(owned_[s.at]) : base().substr(s.at, s.size);
+  }
+  Eol eol(size_t i) const { return lines_[i].eol; }
+  void set_eol(size_t i, Eol e) { lines_[i].eol = e; }
+  // The line to change; the reference holds until the line is erased.
+  std::string& edit(size_t i);
+  void insert(size_t i, std::string text, Eol e);
+  void erase(size_t i);
+
+ private:
+  // 16 bytes a line: the slice of base_, or (own) the index in owned_.
+  struct Slot {
+    uint64_t at = 0;
+    uint32_t size = 0;
+    Eol eol = Eol::kNone;
+    bool own = false;
+  };
+  size_t own_string(std::string text);
+  static MemoText lines_of(MemoText t);
+  std::string_view base() const { return outside_ ? *outside_ : std::string_view(base_); }
+
+  std::string base_;
+  std::optional<std::string_view> outside_;  // the caller's text, for over()
+  std::vector<Slot> lines_;
+  // Strings of the changed lines; a deque keeps them in place as it grows.
+  std::deque<std::string> owned_;
+  std::vector<size_t> free_;  // entries of owned_ no line uses
 };
 
 // Visual width of text[from, to) starting at column 0, tabs advancing to

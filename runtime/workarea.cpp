@@ -204,15 +204,22 @@ void WorkArea::append() {
 
 std::string_view WorkArea::field(int i) const {
   const Field& f = table.header().fields[static_cast<size_t>(i)];
+  // A view given out stays valid until the row moves: the room of the
+  // blanks and of a converted field is never made anew meanwhile (the same
+  // field of the same row converts to as many bytes).
   if (at_phantom()) {
-    if (blank_.size() < static_cast<size_t>(f.len)) blank_.assign(static_cast<size_t>(f.len), ' ');
+    size_t longest = 0;
+    for (const Field& g : table.header().fields)
+      longest = std::max(longest, static_cast<size_t>(g.len));
+    if (blank_.size() < longest) blank_.assign(longest, ' ');
     return std::string_view(blank_.data(), static_cast<size_t>(f.len));
   }
   std::string_view raw(table.record(cur_) + f.offset, static_cast<size_t>(f.len));
   if (table.code_page() == 437) return raw;
   shown_.resize(table.header().fields.size());
   std::string& shown = shown_[static_cast<size_t>(i)];
-  shown = to_cp437(raw, table.code_page());
+  const std::string converted = to_cp437(raw, table.code_page());
+  shown.assign(converted.data(), converted.size());
   return shown;
 }
 

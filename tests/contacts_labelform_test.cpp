@@ -9,6 +9,7 @@
 #include "contacts/labeldef.h"
 #include "contacts/labelexpr.h"
 #include "contacts/labelform.h"
+#include "runtime/dbf_format.h"
 #include "runtime/error.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -107,6 +108,33 @@ TEST_F(LabelPrinter, ExpressionsOfNamesLiteralsAndPlus) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A table in another code page: its fields are converted as they are
+// read, and a field that several lines name, alone and in a sum, prints
+// the same in each.
+TEST_F(LabelPrinter, FieldOfAnotherCodePageOnSeveralLines) {
+  std::vector<dbf::Field> fields = {{"NAME", 'C', 30, 0, 0}};
+  std::string file = dbf::build_header(fields, 1, 2024, 5, 1);
+  file[29] = '\x57';  // Windows 1252
+  file += " " +
+          PADR(
+              "Zo\xEB M\xFCller-L\xFC"
+              "denscheidt",
+              30) +
+          "\x1A";
+  drive.write("FOREIGN.DBF", file);
+  DBCLOSEALL();
+  DBSELECTAR(2);
+  ASSERT_TRUE(DBUSEAREA(false, "FOREIGN.DBF"));
+  define({"NAME", "NAME+' x'", "NAME"});
+  ASSERT_TRUE(print());
+  const std::string name =
+      "Zo\x89 M\x81ller-L\x81"
+      "denscheidt";
+  EXPECT_EQ(drive.read("PRN.OUT"),
+            name + "\r\n" + PADR(name, 30) + " x\r\n" + name + "\r\n\r\n\r\n\r\n");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(LabelPrinter, EchoesOnTheScreenFromTheCursor) {
   define({"NAME", "CITY"});
   SCROLL();
@@ -142,6 +170,66 @@ TEST_F(LabelPrinter, EchoWrapsLongLinesAndScrollsPastAWholeScreen) {
   EXPECT_EQ(h.row(MAXROW()), std::string(80, ' '));
   EXPECT_EQ(h.row(MAXROW() - 7), std::string(78, ' ') + "An");
   EXPECT_EQ(h.row(MAXROW() - 6), "n" + std::string(79, ' '));
+}
+
+// The echo of long printouts, which the printer puts on the screen in
+// batches, against a console that writes each printed line character by
+// character: the same screen and cursor from any start, with lines that
+// wrap and printouts of many screens.
+TEST_F(LabelPrinter, EchoIsTheScreenOfAConsoleWritingEachLine) {
+  struct Case {
+    int margin;
+    int row, col;  // the cursor at the start
+    int records;
+  } cases[] = {
+      {0, 0, 0, 2}, {0, 24, 70, 60}, {78, 5, 40, 3}, {70, 3, 79, 40}, {20, 12, 10, 300},
+  };
+  for (const Case& c : cases) {
+    DBCLOSEALL();
+    std::vector<Row> rows;
+    for (int i = 0; i < c.records; ++i)
+      rows.push_back({{"NAME", "Name " + std::to_string(i)}, {"CITY", i % 3 ? "Oslo" : ""}});
+    fill(LAB, "LABELS.DBF", rows);
+    DBSELECTAR(2);
+    ASSERT_TRUE(DBUSEAREA(false, "LABELS.DBF"));
+    std::string b = label_definition(1);
+    b[65] = static_cast<char>(c.margin);
+    for (size_t i = 0; i < 16; ++i)
+      b.replace(73 + 60 * i, 60, PADR(i == 0 ? "NAME" : i == 1 ? "CITY" : "", 60));
+    drive.write("TEST.LBL", b);
+    std::filesystem::remove(drive.host("PRN.OUT"));
+    SCROLL();
+    for (int r = 0; r <= MAXROW(); ++r) DISPOUTAT(r, 0, "row " + std::to_string(r));
+    SETPOS(c.row, c.col);
+    ASSERT_TRUE(print());
+
+    std::vector<std::string> screen;
+    for (int r = 0; r <= MAXROW(); ++r) screen.push_back(PADR("row " + std::to_string(r), 80));
+    int row = c.row, col = c.col;
+    auto next_row = [&] {
+      if (row < MAXROW()) return ++row, void();
+      screen.erase(screen.begin());
+      screen.push_back(std::string(80, ' '));
+    };
+    std::string out = drive.read("PRN.OUT");
+    for (size_t at = 0; at < out.size();) {
+      size_t end = out.find("\r\n", at);
+      for (char ch : out.substr(at, end - at)) {
+        if (col > MAXCOL()) {
+          col = 0;
+          next_row();
+        }
+        screen[static_cast<size_t>(row)][static_cast<size_t>(col++)] = ch;
+      }
+      col = 0;
+      next_row();
+      at = end + 2;
+    }
+    for (int r = 0; r <= MAXROW(); ++r)
+      EXPECT_EQ(h.row(r), screen[static_cast<size_t>(r)]) << c.records << " records, row " << r;
+    EXPECT_EQ(ROW(), row) << c.records;
+    EXPECT_EQ(COL(), 0) << c.records;
+  }
 }
 
 TEST_F(LabelPrinter, DamagedOrMissingDefinitionsAndUnknownNames) {

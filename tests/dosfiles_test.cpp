@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/drives.h"
 #include "runtime/error.h"
@@ -164,6 +166,32 @@ TEST_F(DosFiles, WholeFileWritesReplaceOrLeaveTheOldFile) {
   EXPECT_EQ(FERASE("label.lbl"), 0);
   EXPECT_EQ(FERASE("label.lbl"), -1);
   EXPECT_EQ(FERROR(), 2);
+}
+
+// A text handed over in pieces (the editor's lines) is written as one
+// file: small pieces gathered, large ones as they come; on a failure the
+// old file stays.
+TEST_F(DosFiles, WholeFileWritesFromPieces) {
+  using Put = std::function<void(std::string_view)>;
+  const std::vector<std::string> pieces = {"first\r\n", std::string(100000, 'a'), "",
+                                           "b",         std::string(70000, 'c'),  "end"};
+  std::string whole;
+  for (const auto& p : pieces) whole += p;
+  auto text = [&](const Put& put) {
+    for (const auto& p : pieces) put(p);
+  };
+  ASSERT_TRUE(MEMOWRIT("PIECES.TXT", text));
+  EXPECT_EQ(drive.read("PIECES.TXT"), whole);
+  {
+    FullDisk full(64 * 1024);
+    EXPECT_FALSE(MEMOWRIT("PIECES.TXT", [](const Put& put) {
+      for (int i = 0; i < 100; ++i) put(std::string(4096, 'z'));
+    }));
+    EXPECT_EQ(FERROR(), 39);
+  }
+  EXPECT_EQ(drive.read("PIECES.TXT"), whole);
+  EXPECT_FALSE(MEMOWRIT("C:\\NO\\PIECES.TXT", text));
+  EXPECT_EQ(FERROR(), 3);
 }
 
 TEST_F(DosFiles, CopyCompletesOrRaisesWithTheDosCode) {

@@ -51,6 +51,15 @@ TEST(HostText, LoadAndSaveKeepEveryByte) {
     HostText t = text_from_host(c.bytes, false);
     EXPECT_EQ(t.utf8, c.utf8) << c.what;
     EXPECT_EQ(text_to_host(t, t.text), c.bytes) << c.what;
+    // Taken over and converted in its own room, then saved in pieces of
+    // three bytes: the same.
+    HostText moved = take_text_from_host(std::string(c.bytes), false);
+    EXPECT_EQ(moved.text, t.text) << c.what;
+    HostEncoder to_host(moved);
+    std::string saved;
+    for (size_t i = 0; i < moved.text.size(); i += 3)
+      saved += to_host.add(std::string_view(moved.text).substr(i, 3));
+    EXPECT_EQ(saved, c.bytes) << c.what;
   }
 }
 

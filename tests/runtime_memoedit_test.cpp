@@ -74,6 +74,10 @@ TEST(MemoEdit, Editing) {
        std::vector<int>{K_CTRL_RIGHT, K_CTRL_RIGHT, K_CTRL_LEFT} + typed("T"), "one Two three"},
       {"Left at a line start goes up", "ab\ncd", std::vector<int>{K_DOWN, K_LEFT} + typed("!"),
        "ab!\ncd"},
+      {"changed lines deleted, then new ones", "one\ntwo\nthree\n",
+       typed("X") + std::vector<int>{K_DOWN} + typed("Y") +
+           std::vector<int>{K_UP, K_CTRL_Y, K_END, K_ENTER} + typed("Z"),
+       "tYo\nZ\nthree\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(edit(c.text, c.keys).text, c.want) << c.what;
 }
@@ -85,6 +89,33 @@ TEST(MemoEdit, CtrlWSavesEscAbandons) {
   Edited dropped = edit("abc", typed("XY") + std::vector<int>{K_ESC});
   EXPECT_EQ(dropped.text, "abc");
   EXPECT_EQ(dropped.lastkey, K_ESC);
+}
+
+// A text the caller holds (the file editor's) is changed in place: Esc
+// ends with the edits kept there, a second edit goes on from them, and
+// the text hands itself over in pieces.
+TEST(MemoEdit, TextHeldByTheCallerChangesInPlace) {
+  MemoText text = MemoText::parse(std::string("one\r\ntwo"));
+  struct Step {
+    std::vector<int> keys;
+    bool saved;
+    std::string want;
+  } steps[] = {
+      {typed("X") + std::vector<int>{K_ESC}, false, "Xne\r\ntwo"},
+      {std::vector<int>{K_DOWN, K_END, K_ENTER} + typed("3") + std::vector<int>{K_CTRL_W}, true,
+       "Xne\r\ntwo\r\n3"},
+  };
+  for (const Step& s : steps) {
+    test::Harness h;
+    for (int k : s.keys) h.key(k);
+    bool saved = !s.saved;
+    h.run([&] { saved = MEMOEDIT(text, 2, 0, 20, 79); });
+    EXPECT_EQ(saved, s.saved) << s.want;
+    EXPECT_EQ(text.join(), s.want);
+    std::string pieces;
+    text.write([&](std::string_view p) { pieces += p; });
+    EXPECT_EQ(pieces, s.want);
+  }
 }
 
 TEST(MemoEdit, CtrlCNeverThrowsEditsAway) {
