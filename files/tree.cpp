@@ -22,7 +22,6 @@ namespace bx {
 namespace {
 
 constexpr int kTop = 7, kLeft = 5, kBottom = 18, kRight = 48;
-constexpr int kHelpBrowser = 101;
 
 std::string frame_color() {
   return G.BRFORELO + "/" + G.BRBACKLO;
