@@ -104,6 +104,12 @@ class LabelDrive {
     setenv("BRAXOLIN_PRN", printer_.c_str(), 1);
   }
   ~LabelDrive() { DBCLOSEALL(); }
+  // The table again in a runtime installed since (each runtime has its own
+  // work areas).
+  void reopen() {
+    DBUSEAREA(false, "LABELS.DBF");
+    DBSETINDEX("LABELS.NTX");
+  }
   void clear_printout() { std::ofstream(printer_, std::ios::trunc); }
   std::string printout() const {
     std::ifstream in(printer_, std::ios::binary);
@@ -174,6 +180,7 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
   setenv("TERM", "xterm-256color", 1);
   CountingPty pty;
   rt_install(make_tty_terminal(pty.slave()));
+  d.reopen();
   size_t terminal_bytes = 0;
   bx::bench::Timed timed(state, &g_floor_ms);
   for (auto _ : state) {
