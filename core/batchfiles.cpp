@@ -62,7 +62,9 @@ bool WRITE_BX_RUN(const BatchLines& run, const BatchLines& back) {
 }
 
 void START_BX_RUN() {
-  // Made anew at every start, and a start after each launch must be quick.
+  // Made anew at every start, and a start after each launch must be quick;
+  // a file that already holds the start lines is left alone.
+  if (MEMOREAD(BX_RUN_BAT) == BX_RUN_START) return;
   if (MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_START, false)) return;
   std::string first =
       "BX_RUN.BAT could not be written (DOS Error " + std::to_string(FERROR()) + ")";

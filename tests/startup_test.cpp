@@ -221,6 +221,21 @@ TEST_F(Startup, FreshStartRebuildsTheIndexAndARestartKeepsIt) {
   EXPECT_EQ(fs::hard_link_count(drive.host("BRAXOLIN.PTR")), 1u);
 }
 
+// Every start makes the same BX_RUN.BAT: one that holds the start lines
+// already is left as it is; one left by a launch is replaced.
+TEST_F(Startup, BxRunBatIsRewrittenOnlyWhenItsLinesChange) {
+  MENU_MAKE();
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
+  // A second name tells whether a later start replaced the file.
+  fs::create_hard_link(drive.host("BX_RUN.BAT"), drive.host("MARK"));
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
+  EXPECT_EQ(fs::hard_link_count(drive.host("BX_RUN.BAT")), 2u);
+  drive.write("BX_RUN.BAT", "CALL GAME.EXE\r\nC:\r\nMENU GAMES 1\r\n");
+  ASSERT_EQ(start({"START"}).how, End::kScriptEnd);
+  EXPECT_EQ(fs::hard_link_count(drive.host("BX_RUN.BAT")), 1u);
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), kStartText);
+}
+
 TEST_F(Startup, FullDiskRunsTheMenuWithTheIndexInMemory) {
   MENU_MAKE();
   test::Harness::Outcome out;
