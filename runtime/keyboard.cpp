@@ -74,6 +74,19 @@ int64_t now_ms() {
   return t ? t->local_ms() : 0;
 }
 
+// Takes what the terminal holds already, without waiting, until a key is
+// queued.
+void take_waiting_input() {
+  auto& rs = rt_state();
+  if (peek_queued() == 0 && rs.term) {
+    for (;;) {
+      InputEvent ev = rs.term->wait_input(0);
+      if (ev.kind == InputEvent::kNone) break;
+      if (accept_event(ev)) break;
+    }
+  }
+}
+
 }  // namespace
 
 bool ring_put(int key) {
@@ -87,13 +100,7 @@ bool ring_put(int key) {
 
 int INKEY() {
   auto& rs = rt_state();
-  if (peek_queued() == 0 && rs.term) {
-    for (;;) {
-      InputEvent ev = rs.term->wait_input(0);
-      if (ev.kind == InputEvent::kNone) break;
-      if (accept_event(ev)) break;
-    }
-  }
+  take_waiting_input();
   int k = take_queued();
   if (k != 0) rs.lastkey = k;
   return k;
@@ -131,14 +138,7 @@ bool last_key_was_break() {
 }
 
 int NEXTKEY() {
-  auto& rs = rt_state();
-  if (peek_queued() == 0 && rs.term) {
-    for (;;) {
-      InputEvent ev = rs.term->wait_input(0);
-      if (ev.kind == InputEvent::kNone) break;
-      if (accept_event(ev)) break;
-    }
-  }
+  take_waiting_input();
   return peek_queued();
 }
 
