@@ -5,9 +5,10 @@
 // file (23 MB) measured in the same run (reported as vs_read). Goals: open
 // and index within 12 times the plain read: reading the table is one read,
 // sorting 100,000 names about five and writing the index file about two;
-// a full scan within 5 times: the search itself, each byte of three
-// fields upper-cased and compared, is about three reads, the stepping from
-// record to record and the field access one more.
+// a full scan within 3 times: the search (the contact manager's, which
+// finds candidates for the first letter with memchr) about one read over
+// three fields, the stepping from record to record and the field access
+// the rest.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +21,7 @@
 
 #include "bench/temp_drive.h"
 #include "bench/timing.h"
+#include "platform/ascii_case.h"
 #include "platform/drives.h"
 #include "runtime/dbf_format.h"
 #include "runtime/set.h"
@@ -90,21 +92,6 @@ ContactDrive& drive() {
   return d;
 }
 
-char up(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
-
-// Whether an upper-case text occurs in a field, upper-cased.
-bool contains_upper(std::string_view hay, std::string_view needle) {
-  if (needle.empty() || needle.size() > hay.size()) return false;
-  for (size_t i = 0; i + needle.size() <= hay.size(); ++i) {
-    size_t k = 0;
-    while (k < needle.size() && up(hay[i + k]) == needle[k]) ++k;
-    if (k == needle.size()) return true;
-  }
-  return false;
-}
-
 double g_read_ms = 0;
 
 // The floor: the whole file read into memory with one read.
@@ -154,8 +141,9 @@ void BM_LocateFullScan(benchmark::State& state) {
     for (auto _ : state) {
       timed.start();
       CMD_DBLOCATE([&] {
-        return contains_upper(FIELDVIEW(name), text) || contains_upper(FIELDVIEW(notes), text) ||
-               contains_upper(FIELDVIEW(company), text);
+        return bx::contains_upper(FIELDVIEW(name), text) ||
+               bx::contains_upper(FIELDVIEW(notes), text) ||
+               bx::contains_upper(FIELDVIEW(company), text);
       });
       timed.stop();
       if (FOUND()) state.SkipWithError("found a record");

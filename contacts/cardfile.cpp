@@ -6,6 +6,7 @@
 
 #include "core/dialogs.h"
 #include "core/shared.h"
+#include "platform/ascii_case.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
@@ -32,19 +33,6 @@ std::string missing_field(const DbStruct& want) {
     if (!present) return f.name;
   }
   return {};
-}
-
-char upper_ascii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Whether the upper-case needle occurs in the text in any case; an empty
-// needle occurs nowhere.
-bool holds(std::string_view text, std::string_view needle) {
-  if (needle.empty()) return false;
-  auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                        [](char a, char b) { return upper_ascii(a) == b; });
-  return it != text.end();
 }
 
 }  // namespace
@@ -168,7 +156,7 @@ void search_cards(const CardSearch& search, std::string& entry, std::string& las
   std::string needle = UPPER(text);
   auto match = [fields, needle] {
     return std::any_of(fields.begin(), fields.end(),
-                       [&](int pos) { return holds(FIELDVIEW(pos), needle); });
+                       [&](int pos) { return contains_upper(FIELDVIEW(pos), needle); });
   };
   if (text == last) {
     DBSKIP(1);

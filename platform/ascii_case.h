@@ -2,6 +2,7 @@
 // Case rules of DOS names and commands: ASCII letters only, so that a UTF-8
 // host name is never changed byte by byte.
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,32 @@ inline bool equal_nocase(std::string_view a, std::string_view b) {
         std::toupper(static_cast<unsigned char>(b[i])))
       return false;
   return true;
+}
+
+// Whether needle, in upper case, occurs in text with its ASCII letters in
+// any case; an empty needle occurs nowhere. Candidates are found by the
+// first character (each of its cases) with memchr, so that a search through
+// long fields runs near the speed of reading them.
+inline bool contains_upper(std::string_view text, std::string_view needle) {
+  if (needle.empty() || needle.size() > text.size()) return false;
+  auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  const char first = needle[0];
+  const char other = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+  const char* end = text.data() + text.size() - needle.size() + 1;  // past the last start
+  auto next = [end](const char* from, char c) {
+    return from < end ? static_cast<const char*>(std::memchr(from, c, end - from)) : nullptr;
+  };
+  const char* a = next(text.data(), first);
+  const char* b = other != first ? next(text.data(), other) : nullptr;
+  while (a || b) {
+    const char* at = !b || (a && a < b) ? a : b;
+    size_t k = 1;
+    while (k < needle.size() && up(at[k]) == needle[k]) ++k;
+    if (k == needle.size()) return true;
+    if (at == a) a = next(at + 1, first);
+    if (at == b) b = next(at + 1, other);
+  }
+  return false;
 }
 
 }  // namespace bx
