@@ -78,6 +78,9 @@ hello_script() {
 first_run() {
   type_line braxolin
   wait_for "Type MENU to execute Braxolin!" "braxolin without START"
+  # The message comes before MENU.BAT is written: the files are looked at
+  # once the shell's prompt is back.
+  wait_for '^> ?$' "shell prompt after braxolin"
   [ -f "$drive/MENU.BAT" ] && [ -f "$drive/BX_RUN.BAT" ] || { echo "FAIL: batch files"; exit 1; }
   type_line menu
   wait_for "Do you want Braxolin to start automatically" "first-run question"
