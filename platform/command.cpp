@@ -178,16 +178,22 @@ std::optional<FoundCommand> find_command(std::string_view name) {
   }
 
   if (auto hit = find_in_dir(current_host_dir(), cands)) return found(*hit);
+  for (const std::string& dir : host_path_dirs())
+    if (auto hit = find_in_dir(dir, cands)) return found(*hit);
+  return std::nullopt;
+}
+
+std::vector<std::string> host_path_dirs() {
+  std::vector<std::string> dirs;
   const char* path = std::getenv("PATH");
   std::string_view rest = path ? path : "";
   while (!rest.empty()) {
     size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
+    std::string_view dir = rest.substr(0, colon);
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (dir.empty() || dir[0] != '/') continue;  // the current directory came first
-    if (auto hit = find_in_dir(dir, cands)) return found(*hit);
+    if (!dir.empty() && dir[0] == '/') dirs.emplace_back(dir);
   }
-  return std::nullopt;
+  return dirs;
 }
 
 pid_t start_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,

@@ -43,6 +43,9 @@ struct FoundCommand {
 // does not matter (an exact match wins). A file counts as a program when it
 // has the execute permission or one of the three extensions.
 std::optional<FoundCommand> find_command(std::string_view name);
+// The absolute folders of the host's PATH, in order. An empty or relative
+// entry is left out: the current directory is searched on its own, first.
+std::vector<std::string> host_path_dirs();
 
 // Standard input and output of a child (fds of this process other than 0
 // for its output); stderr is always inherited.

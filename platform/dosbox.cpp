@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/command.h"
 #include "platform/drives.h"
 
 namespace bx::dos {
@@ -58,13 +59,7 @@ std::string batch_text(std::string_view s) {
 }
 
 std::optional<std::string> find_on_path(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
-  while (!rest.empty()) {
-    size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (dir.empty() || dir[0] != '/') continue;
+  for (const std::string& dir : host_path_dirs()) {
     std::string full = dir + "/" + name;
     if (access(full.c_str(), X_OK) == 0) return full;
   }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/batch.h"
+#include "platform/command.h"
 #include "platform/drives.h"
 #include "tests/dos_fixture.h"
 
@@ -77,14 +79,8 @@ TEST(DosPrograms, WithoutDosboxTheMessageSaysWhatToInstall) {
 }
 
 bool dosbox_installed() {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
-  while (!rest.empty()) {
-    size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (!dir.empty() && access((dir + "/dosbox").c_str(), X_OK) == 0) return true;
-  }
+  for (const std::string& dir : dos::host_path_dirs())
+    if (access((dir + "/dosbox").c_str(), X_OK) == 0) return true;
   return false;
 }
 
