@@ -146,15 +146,29 @@ int read_whole(std::string_view dospath, std::string& out) {
   return read_file(host, out);
 }
 
+namespace {
+
+// The host file a whole-file write replaces: not a folder.
+int write_target(std::string_view dospath, std::string& host) {
+  if (int e = host_path(dospath, host)) return e;
+  return host_info(host).dir ? DOS_ACCESS_DENIED : 0;
+}
+
+int as_write_error(int e) {
+  return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
+}
+
+}  // namespace
+
 int write_whole(std::string_view dospath, std::string_view data, bool durable, Links links) {
-  return write_whole(
-      dospath, [data](const PieceSink& put) { put(data); }, durable, links);
+  std::string host;
+  if (int e = write_target(dospath, host)) return e;
+  return as_write_error(replace_file(host, data, durable, links));
 }
 
 int write_whole(std::string_view dospath, const PieceSource& data, bool durable, Links links) {
   std::string host;
-  if (int e = host_path(dospath, host)) return e;
-  if (host_info(host).dir) return DOS_ACCESS_DENIED;
+  if (int e = write_target(dospath, host)) return e;
   ReplaceFile out;
   int e = out.begin(host, {}, links);
   if (e == 0) {
@@ -177,7 +191,7 @@ int write_whole(std::string_view dospath, const PieceSource& data, bool durable,
     if (e == 0 && !chunk.empty()) e = out.write(chunk);
     if (e == 0) e = out.commit(durable);
   }
-  return e == DOS_FILE_NOT_FOUND ? DOS_PATH_NOT_FOUND : e;
+  return as_write_error(e);
 }
 
 int copy_file(std::string_view src, std::string_view dst, bool* source_failed) {
