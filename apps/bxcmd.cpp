@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/batch.h"
-#include "platform/command.h"
-#include "platform/drives.h"
+#include "command/batch.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
 #include "runtime/app.h"
 
 namespace {

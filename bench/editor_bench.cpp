@@ -16,8 +16,8 @@
 #include <string>
 
 #include "bench/temp_drive.h"
+#include "dos/drives.h"
 #include "files/shell_commands.h"
-#include "platform/drives.h"
 #include "platform/headless_terminal.h"
 #include "platform/keys.h"
 #include "runtime/rt_state.h"

@@ -26,7 +26,7 @@
 #include "bench/timing.h"
 #include "contacts/labeldef.h"
 #include "contacts/labelform.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/tty_terminal.h"
 #include "runtime/dbf_format.h"
 #include "runtime/files.h"

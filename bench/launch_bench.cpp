@@ -21,7 +21,7 @@
 #include "bench/pty_child.h"
 #include "core/batchfiles.h"
 #include "core/menutable.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/headless_terminal.h"
 #include "runtime/rt_state.h"
 

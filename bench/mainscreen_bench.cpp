@@ -22,7 +22,7 @@
 #include "bench/menu_drive.h"
 #include "bench/pty_child.h"
 #include "core/menutable.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/headless_terminal.h"
 #include "runtime/rt_state.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/menutable.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/headless_terminal.h"
 #include "runtime/rt_state.h"
 

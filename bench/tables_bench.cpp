@@ -21,8 +21,8 @@
 
 #include "bench/temp_drive.h"
 #include "bench/timing.h"
+#include "dos/drives.h"
 #include "platform/ascii_case.h"
-#include "platform/drives.h"
 #include "runtime/dbf_format.h"
 #include "runtime/set.h"
 #include "runtime/strings.h"

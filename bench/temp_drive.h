@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 
 namespace bx::bench {
 

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/headless_terminal.h"
 #include "runtime/achoice.h"
 #include "runtime/keyboard.h"

@@ -6,7 +6,7 @@
 
 #include "contacts/contact_io.h"
 #include "contacts/contact_table.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -155,7 +155,7 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
       int count = 0;
       text = export_contacts(*format, &count);
       DBCLOSEARE();
-      if (int e = dos::replace_file(r->file, text)) {
+      if (int e = bx::replace_file(r->file, text)) {
         err << "braxolin: cannot write " << r->file << " (DOS error " << e << ")\n";
       } else {
         out << count << " contacts written to " << r->file << "\n";

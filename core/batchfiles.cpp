@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/batch_line.h"
-#include "platform/dosfiles.h"
+#include "command/batch_line.h"
+#include "dos/files.h"
 
 #include "core/dialogs.h"
 #include "core/shared.h"

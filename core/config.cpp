@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/shared.h"
+#include "dos/files.h"
 #include "native/sysinfo.h"
-#include "platform/dosfiles.h"
 #include "platform/hostfile.h"
 #include "runtime/strings.h"
 
@@ -56,7 +56,7 @@ std::string* setting(std::string_view key) {
 std::string cfg_text() {
   constexpr int64_t kLimit = 64 * 1024;
   std::string host;
-  dos::HostFile f;
+  bx::HostFile f;
   if (dos::host_path("BRAXOLIN.CFG", host) || f.open(host, false)) return {};
   std::string text(static_cast<size_t>(std::clamp<int64_t>(f.info().size, 0, kLimit)), '\0');
   if (f.read_at(text.data(), text.size(), 0)) return {};

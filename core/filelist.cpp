@@ -4,10 +4,10 @@
 #include <cctype>
 
 #include "core/shared.h"
+#include "dos/files.h"
 #include "native/mouse.h"
 #include "native/shadow.h"
 #include "platform/cp437.h"
-#include "platform/dosfiles.h"
 #include "platform/keys.h"
 #include "runtime/color.h"
 #include "runtime/datetime.h"

@@ -82,7 +82,7 @@ void create_index() {
     ~Restore() { ERRORBLOCK(h); }
   } restore{outer};
   ERRORBLOCK([&](const ErrorRecord& r) -> ErrorAnswer {
-    if (r.gencode == EG_CREATE && r.oscode == dos::DOS_DISK_FULL) {
+    if (r.gencode == EG_CREATE && r.oscode == bx::DOS_DISK_FULL) {
       disk_full = true;
       return ErrorAnswer{0};
     }

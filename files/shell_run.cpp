@@ -1,14 +1,14 @@
 // Run File and DOS Command: the program runs after this run has ended, from
 // BX_RUN.BAT, which then starts the menu system again at the file handler.
+#include "command/batch_line.h"
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
 #include "core/filelist.h"
 #include "core/shared.h"
+#include "dos/fileinfo.h"
 #include "files/shell_commands.h"
 #include "files/tree.h"
 #include "native/sysinfo.h"
-#include "platform/batch_line.h"
-#include "platform/fileinfo.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"

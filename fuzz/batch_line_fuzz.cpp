@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/batch_cond.h"
-#include "platform/batch_line.h"
-#include "platform/batch_reader.h"
+#include "command/batch_cond.h"
+#include "command/batch_line.h"
+#include "command/batch_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "runtime/dbf_format.h"
 #include "runtime/dbf_index.h"
 #include "runtime/error.h"

@@ -1,6 +1,6 @@
 #include "native/sysinfo.h"
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "runtime/rt_state.h"
 
 namespace bx {

@@ -16,7 +16,7 @@
 #include <set>
 #include <utility>
 
-namespace bx::dos {
+namespace bx {
 namespace {
 
 ReplaceHook& replace_hook() {
@@ -466,4 +466,4 @@ void set_replace_hook(ReplaceHook hook) {
   replace_hook() = std::move(hook);
 }
 
-}  // namespace bx::dos
+}  // namespace bx

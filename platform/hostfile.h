@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bx::dos {
+namespace bx {
 
 // DOS error codes the system shows or acts on.
 enum DosError : int {
@@ -178,4 +178,4 @@ int read_file(const std::string& path, std::string& out);
 using ReplaceHook = std::function<void(std::string_view stage, const std::string& target)>;
 void set_replace_hook(ReplaceHook hook);
 
-}  // namespace bx::dos
+}  // namespace bx

@@ -34,7 +34,7 @@ std::vector<std::string> program_file_dirs() {
 std::string read_program_file(std::string_view name) {
   for (const std::string& dir : program_file_dirs()) {
     std::string text;
-    if (dos::read_file((std::filesystem::path(dir) / name).string(), text) == 0 && !text.empty())
+    if (bx::read_file((std::filesystem::path(dir) / name).string(), text) == 0 && !text.empty())
       return text;
   }
   return {};

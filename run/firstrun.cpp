@@ -2,7 +2,7 @@
 
 #include "core/dialogs.h"
 #include "core/shared.h"
-#include "platform/login_start.h"
+#include "dos/login_start.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/keyboard.h"

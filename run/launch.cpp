@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "command/batch_line.h"
 #include "contacts/conman.h"
 #include "contacts/lab.h"
 #include "core/batchfiles.h"
@@ -11,9 +12,8 @@
 #include "core/dirmenu.h"
 #include "core/shared.h"
 #include "desk/blanker.h"
+#include "dos/command_line.h"
 #include "files/shell.h"
-#include "platform/batch_line.h"
-#include "platform/command.h"
 #include "run/entryform.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"

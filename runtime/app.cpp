@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/tty_signals.h"
 #include "platform/tty_terminal.h"
 #include "runtime/error.h"

@@ -32,9 +32,9 @@ Failure create_table(const std::string& host, std::vector<Field> fields) {
   Date d = DATE();
   std::string image = build_header(fields, 0, d.year, d.month, d.day);
   image += kEndOfFile;
-  int e = dos::replace_file(host, image);
+  int e = bx::replace_file(host, image);
   if (e)
-    return {EG_CREATE, e == dos::DOS_FILE_NOT_FOUND ? dos::DOS_PATH_NOT_FOUND : e, "Create error"};
+    return {EG_CREATE, e == bx::DOS_FILE_NOT_FOUND ? bx::DOS_PATH_NOT_FOUND : e, "Create error"};
   return {};
 }
 
@@ -48,10 +48,10 @@ Failure Table::open(const std::string& host, bool shared, bool readonly) {
       file_.close();
       return {EG_OPEN, e, "Open error"};
     }
-    if (file_.info().same_file(dos::host_info(host))) break;
+    if (file_.info().same_file(bx::host_info(host))) break;
     file_.close();
   }
-  if (!file_.is_open()) return {EG_OPEN, dos::DOS_SHARING, "Open error"};
+  if (!file_.is_open()) return {EG_OPEN, bx::DOS_SHARING, "Open error"};
   host_ = host;
   shared_ = shared;
   readonly_ = readonly;
@@ -65,7 +65,7 @@ Failure Table::open(const std::string& host, bool shared, bool readonly) {
 }
 
 Failure Table::load() {
-  dos::HostInfo hi = file_.info();
+  bx::HostInfo hi = file_.info();
   data_.assign(static_cast<size_t>(hi.size), '\0');
   if (hi.size > 0) {
     if (int e = file_.read_at(data_.data(), data_.size(), 0)) return {EG_READ, e, "Read error"};
@@ -113,7 +113,7 @@ Failure Table::write(const char* p, size_t len, int64_t offset) {
 }
 
 Failure Table::writable() {
-  if (readonly_) return {EG_WRITE, dos::DOS_ACCESS_DENIED, "Table opened read-only"};
+  if (readonly_) return {EG_WRITE, bx::DOS_ACCESS_DENIED, "Table opened read-only"};
   return {};
 }
 
@@ -154,7 +154,7 @@ Failure Table::append() {
   }
   // What follows the last record (the end mark) is put back if the append
   // fails half way, so that a full disk leaves the file as it was.
-  dos::HostInfo before = file_.info();
+  bx::HostInfo before = file_.info();
   std::string tail(static_cast<size_t>(before.size > static_cast<int64_t>(at)
                                            ? before.size - static_cast<int64_t>(at)
                                            : 0),
@@ -223,7 +223,7 @@ Failure Table::set_deleted(uint32_t rec, bool on) {
 
 Failure Table::pack() {
   if (Failure f = writable()) return f;
-  if (shared_) return {EG_WRITE, dos::DOS_SHARING, "Exclusive use required"};
+  if (shared_) return {EG_WRITE, bx::DOS_SHARING, "Exclusive use required"};
   size_t hl = static_cast<size_t>(header_.header_len);
   size_t rl = static_cast<size_t>(header_.record_len);
   std::string image = data_.substr(0, hl);
@@ -249,11 +249,11 @@ Failure Table::pack() {
 // other opener can slip in between, then renamed over the old one.
 Failure Table::rewrite(std::string_view image) {
   note_write();
-  dos::ReplaceFile out;
+  bx::ReplaceFile out;
   if (int e = out.begin(host_)) return {EG_CREATE, e, "Create error"};
   if (int e = out.write(image)) return write_failure(e);
   if (int e = out.write(std::string_view(&kEndOfFile, 1))) return write_failure(e);
-  if (int e = dos::HostFile::lock_fd(out.fd(), true)) return {EG_WRITE, e, "Write error"};
+  if (int e = bx::HostFile::lock_fd(out.fd(), true)) return {EG_WRITE, e, "Write error"};
   note_write();
   if (int e = out.commit()) return write_failure(e);
   file_.adopt(out.release_fd(), host_);
@@ -300,7 +300,7 @@ Failure Table::sync() {
 
 Failure Table::refresh(bool& changed) {
   changed = false;
-  dos::HostInfo now = file_.info();
+  bx::HostInfo now = file_.info();
   if (now.size == known_.size && now.mtime_ns == known_.mtime_ns) return {};
   changed = true;
   return load();

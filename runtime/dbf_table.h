@@ -66,7 +66,7 @@ class Table {
   Failure pack();
   Failure sync();
   // The file's size and modification time now.
-  dos::HostInfo info() const { return file_.info(); }
+  bx::HostInfo info() const { return file_.info(); }
   // Shared use: reads the file again when another opener changed it.
   Failure refresh(bool& changed);
 
@@ -90,7 +90,7 @@ class Table {
   void end_write();
   Failure write_prefix();
 
-  dos::HostFile file_;
+  bx::HostFile file_;
   std::string host_;
   bool shared_ = false;
   bool readonly_ = false;
@@ -101,7 +101,7 @@ class Table {
   int code_page_ = 437;
   Header header_;
   std::string data_;  // header and records, as in the file
-  dos::HostInfo known_;
+  bx::HostInfo known_;
 };
 
 // Test seam: called before each write a table makes to its file (a write

@@ -3,10 +3,10 @@
 #include <map>
 #include <memory>
 
-#include "platform/dosfiles.h"
-#include "platform/drives.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/printer.h"
 #include "platform/hostfile.h"
-#include "platform/printer.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/rt_part.h"
@@ -15,14 +15,14 @@ namespace bx {
 namespace {
 
 struct OpenFile {
-  dos::ReplaceFile out;
+  bx::ReplaceFile out;
   int error = 0;
 };
 
 struct FileServices {
   int ferror = 0;  // the DOS code of the last file operation (FERROR)
   std::map<int, std::unique_ptr<OpenFile>> handles;
-  dos::FolderLock run_lock;  // DIR_LOCK's lock on the current folder
+  bx::FolderLock run_lock;  // DIR_LOCK's lock on the current folder
 };
 
 FileServices& files() {
@@ -56,7 +56,7 @@ void copy_error(int gencode, int subcode, const char* text, int oscode, std::str
 
 bool print_job(std::string_view data, const char* operation) {
   if (int e = set_ferror(dos::print_data(data))) {
-    copy_error(EG_PRINT, 2017, e == dos::DOS_NOT_READY ? "Printer not ready" : "Printer error", e,
+    copy_error(EG_PRINT, 2017, e == bx::DOS_NOT_READY ? "Printer not ready" : "Printer error", e,
                "PRN", operation);
     return false;
   }
@@ -91,7 +91,7 @@ bool CMD_COPYFILE(std::string_view src, std::string_view dst) {
   if (set_ferror(e) == 0) return true;
   if (source_failed)
     copy_error(EG_OPEN, 2012, "Open error", e, src);
-  else if (e == dos::DOS_DISK_FULL || e == dos::DOS_WRITE_FAULT)
+  else if (e == bx::DOS_DISK_FULL || e == bx::DOS_WRITE_FAULT)
     copy_error(EG_WRITE, 2016, "Write error", e, dst);
   else
     copy_error(EG_CREATE, 2013, "Create error", e, dst);
@@ -100,7 +100,7 @@ bool CMD_COPYFILE(std::string_view src, std::string_view dst) {
 
 bool FILECOPY(std::string_view src, std::string_view dst) {
   int e = dos::copy_file(src, dst);
-  return set_ferror(e == dos::COPY_SAME_FILE ? dos::DOS_ACCESS_DENIED : e) == 0;
+  return set_ferror(e == dos::COPY_SAME_FILE ? bx::DOS_ACCESS_DENIED : e) == 0;
 }
 
 std::string MEMOREAD(std::string_view name) {
@@ -118,15 +118,15 @@ bool MEMOWRIT(std::string_view name, const TextPieces& text, bool durable) {
 }
 
 bool MEMOWRIT_OWN(std::string_view name, std::string_view text, bool durable) {
-  return set_ferror(dos::write_whole(name, text, durable, dos::Links::replace)) == 0;
+  return set_ferror(dos::write_whole(name, text, durable, bx::Links::replace)) == 0;
 }
 
 int FCREATE(std::string_view name, int /*attr*/) {
   std::string host;
   if (set_ferror(dos::host_path(name, host))) return -1;
   auto f = std::make_unique<OpenFile>();
-  int e = f->out.begin(host, {}, dos::Links::replace);
-  if (set_ferror(e == dos::DOS_FILE_NOT_FOUND ? dos::DOS_PATH_NOT_FOUND : e)) return -1;
+  int e = f->out.begin(host, {}, bx::Links::replace);
+  if (set_ferror(e == bx::DOS_FILE_NOT_FOUND ? bx::DOS_PATH_NOT_FOUND : e)) return -1;
   // DOS handles 0 to 4 are the standard devices.
   int h = 5;
   while (handles().count(h)) ++h;
@@ -137,7 +137,7 @@ int FCREATE(std::string_view name, int /*attr*/) {
 int FWRITE(int handle, std::string_view text) {
   auto it = handles().find(handle);
   if (it == handles().end()) {
-    set_ferror(dos::DOS_INVALID_HANDLE);
+    set_ferror(bx::DOS_INVALID_HANDLE);
     return 0;
   }
   OpenFile& f = *it->second;
@@ -148,7 +148,7 @@ int FWRITE(int handle, std::string_view text) {
 bool FCLOSE(int handle) {
   auto it = handles().find(handle);
   if (it == handles().end()) {
-    set_ferror(dos::DOS_INVALID_HANDLE);
+    set_ferror(bx::DOS_INVALID_HANDLE);
     return false;
   }
   std::unique_ptr<OpenFile> f = std::move(it->second);
@@ -211,7 +211,7 @@ bool PRINT_TEXT(std::string_view text) {
 }
 
 bool DIR_LOCK() {
-  return files().run_lock.acquire(".") != dos::DOS_SHARING;
+  return files().run_lock.acquire(".") != bx::DOS_SHARING;
 }
 
 void DIR_UNLOCK() {

@@ -46,7 +46,7 @@ std::optional<std::string> read_local_file(std::string_view name) {
 }
 
 bool write_local_file(std::string_view name, std::string_view content) {
-  return dos::replace_file(resolve(name).string(), content, true, dos::Links::replace) == 0;
+  return bx::replace_file(resolve(name).string(), content, true, bx::Links::replace) == 0;
 }
 
 }  // namespace bx

@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/batch.h"
-#include "platform/command.h"
+#include "command/batch.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
+#include "platform/child.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
-#include "platform/drives.h"
 #include "platform/terminal.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
@@ -20,7 +21,7 @@ int run_child(std::string_view cmdline) {
   if (dos::trim(cmdline).empty()) {
     const char* shell = std::getenv("SHELL");
     std::string path = shell && *shell ? shell : "/bin/sh";
-    int status = dos::run_program(path, {path}, {con.in, con.out});
+    int status = bx::run_program(path, {path}, {con.in, con.out});
     if (status < 0) write_all(con.out, "Cannot run " + path + "\n");
     return status;
   }

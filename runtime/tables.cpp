@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/dosfiles.h"
+#include "dos/files.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/rt_part.h"

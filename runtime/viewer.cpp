@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "dos/drives.h"
 #include "platform/cp437.h"
-#include "platform/drives.h"
 #include "platform/textpieces.h"
 #include "runtime/error.h"
 #include "runtime/host_text.h"

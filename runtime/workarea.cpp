@@ -288,12 +288,12 @@ void WorkArea::commit() {
 // ---- index
 
 int WorkArea::write_index_file() {
-  dos::HostInfo hi = table.info();
+  bx::HostInfo hi = table.info();
   IndexStamp stamp{index_->key, table.count(), hi.size, hi.mtime_ns};
   std::string bytes = write_index(keys(), index_->order, stamp);
-  dos::ReplaceFile out;
+  bx::ReplaceFile out;
   // The index is the system's own file: a link in its place is replaced.
-  int e = out.begin(index_->host, {}, dos::Links::replace);
+  int e = out.begin(index_->host, {}, bx::Links::replace);
   if (!e) e = out.write(bytes);
   // An index can always be built again from its table, so it is not worth
   // a wait for the disk.
@@ -317,7 +317,7 @@ void WorkArea::clear_index() {
 void WorkArea::set_index(const std::string& host, const std::string& dosname,
                          std::string_view key) {
   std::string bytes;
-  int e = dos::read_file(host, bytes);
+  int e = bx::read_file(host, bytes);
   if (e && key.empty()) {
     raise_failure(Failure{EG_OPEN, e, "Open error"}, dosname, "SET INDEX");
     return;
@@ -338,7 +338,7 @@ void WorkArea::set_index(const std::string& host, const std::string& dosname,
   index_->dosname = dosname;
   index_->key = keyname;
   index_->field = field;
-  dos::HostInfo hi = table.info();
+  bx::HostInfo hi = table.info();
   IndexStamp stamp{keyname, table.count(), hi.size, hi.mtime_ns};
   if (e || !read_index(bytes, keys(), stamp, index_->order)) {
     // Missing, stale or damaged: built anew from the table.

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/batch.h"
+#include "command/batch.h"
 #include "tests/dos_fixture.h"
 
 extern char** environ;

@@ -1,10 +1,10 @@
-#include "platform/batch.h"
+#include "command/batch.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/batch_line.h"
-#include "platform/drives.h"
+#include "command/batch_line.h"
+#include "dos/drives.h"
 #include "tests/dos_fixture.h"
 
 namespace bx {

@@ -2,7 +2,8 @@
 // named on its command line, and the name "menu".
 #include <gtest/gtest.h>
 
-#include "platform/command.h"
+#include "dos/command_line.h"
+#include "platform/child.h"
 #include "tests/dos_fixture.h"
 
 namespace bx {
@@ -71,7 +72,7 @@ TEST(BxcmdApp, CommandLineAndTheMenuName) {
     std::string program = c.program[0] == '/' ? c.program : f.drive.host(c.program).string();
     std::vector<std::string> argv{f.drive.host("both").string(), program};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    EXPECT_EQ(dos::run_program(argv[0], argv, {f.con.in, f.con.out}), c.status) << c.what;
+    EXPECT_EQ(bx::run_program(argv[0], argv, {f.con.in, f.con.out}), c.status) << c.what;
     if (c.drives.empty()) {
       std::string out = c.out;
       if (size_t at = out.find('@'); at != std::string::npos)
@@ -92,7 +93,7 @@ TEST(BxcmdApp, NoHomeAndNoDriveMapStopsBeforeWritingAnything) {
     for (const auto& e : std::filesystem::directory_iterator(f.drive.path()))
       before.push_back(e.path().filename().string());
     std::vector<std::string> argv{f.drive.host("bare").string(), program};
-    EXPECT_EQ(dos::run_program(argv[0], argv, {f.con.in, f.con.out}), 1) << program;
+    EXPECT_EQ(bx::run_program(argv[0], argv, {f.con.in, f.con.out}), 1) << program;
     EXPECT_NE(f.output().find("Neither HOME nor BRAXOLIN_DRIVES is set"), std::string::npos)
         << f.output();
     std::vector<std::string> after;

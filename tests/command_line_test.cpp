@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/command.h"
-#include "platform/drives.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
+#include "platform/child.h"
 #include "tests/dos_fixture.h"
 
 namespace bx {
@@ -124,7 +125,7 @@ TEST(RunProgram, EachArgumentIsOneArgvElementAndNoShellSeesIt) {
   f.program("show", test::kPrintArgs);
   std::vector<std::string> argv{
       f.drive.host("show").string(), "two words", "$(touch pwned)", "a;touch pwned2", "`id`", ""};
-  EXPECT_EQ(dos::run_program(argv[0], argv, {f.con.in, f.con.out}), 0);
+  EXPECT_EQ(bx::run_program(argv[0], argv, {f.con.in, f.con.out}), 0);
   EXPECT_EQ(f.output(), "[two words][$(touch pwned)][a;touch pwned2][`id`][]\n");
   EXPECT_FALSE(f.drive.exists("pwned"));
   EXPECT_FALSE(f.drive.exists("pwned2"));
@@ -138,7 +139,7 @@ TEST(RunProgram, ReportsStatusSignalAndFailureToStart) {
   int err = 0;
   auto run = [&](const std::string& rel) {
     std::string p = f.drive.host(rel).string();
-    return dos::run_program(p, {p}, {f.con.in, f.con.out}, &err);
+    return bx::run_program(p, {p}, {f.con.in, f.con.out}, &err);
   };
   EXPECT_EQ(run("fails"), 7);
   EXPECT_EQ(run("killed"), 128 + SIGTERM);
@@ -155,7 +156,7 @@ TEST(RunProgram, ChildGetsInterruptBackWhileTheCallerIgnoresIt) {
   ign.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ign, &old);
   std::string p = f.drive.host("sigint").string();
-  dos::run_program(p, {p}, {f.con.in, f.con.out});
+  bx::run_program(p, {p}, {f.con.in, f.con.out});
   sigaction(SIGINT, &old, nullptr);
   std::string line = f.output();
   ASSERT_FALSE(line.empty());

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "core/menutable.h"
+#include "dos/drives.h"
 #include "native/sysinfo.h"
-#include "platform/drives.h"
 #include "platform/hostfile.h"
 #include "run/braxolin.h"
 #include "runtime/error.h"
@@ -146,7 +146,7 @@ struct Figures {
 int temps_in(const fs::path& dir) {
   int n = 0;
   for (const auto& e : fs::directory_iterator(dir))
-    if (dos::is_temp_name(e.path().filename().string())) ++n;
+    if (bx::is_temp_name(e.path().filename().string())) ++n;
   return n;
 }
 

@@ -8,8 +8,8 @@
 
 #include "core/prompt.h"
 #include "core/shared.h"
+#include "dos/drives.h"
 #include "native/sysinfo.h"
-#include "platform/drives.h"
 #include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"

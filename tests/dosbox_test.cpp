@@ -1,14 +1,15 @@
 // Real DOS programs: which files are, the DOSBox configuration of a run, the
 // message without DOSBox, and a run of a tiny program under DOSBox.
-#include "platform/dosbox.h"
+#include "command/dosbox.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/batch.h"
-#include "platform/command.h"
-#include "platform/drives.h"
+#include "command/batch.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
+#include "platform/child.h"
 #include "tests/dos_fixture.h"
 
 namespace bx {
@@ -79,7 +80,7 @@ TEST(DosPrograms, WithoutDosboxTheMessageSaysWhatToInstall) {
 }
 
 bool dosbox_installed() {
-  for (const std::string& dir : dos::host_path_dirs())
+  for (const std::string& dir : bx::host_path_dirs())
     if (access((dir + "/dosbox").c_str(), X_OK) == 0) return true;
   return false;
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/shared.h"
+#include "dos/drives.h"
 #include "platform/cp437.h"
-#include "platform/drives.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/rt_state.h"

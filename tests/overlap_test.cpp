@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "runtime/process.h"
 #include "runtime/screen.h"
 #include "tests/dos_fixture.h"

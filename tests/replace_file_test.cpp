@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dosfiles.h"
+#include "dos/files.h"
 #include "platform/hostfile.h"
 #include "runtime/files.h"
 #include "tests/harness.h"
@@ -66,7 +66,7 @@ TEST_F(ReplaceFiles, AWriterKilledBeforeTheRenameLeavesNothing) {
   pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    dos::ReplaceFile out;
+    bx::ReplaceFile out;
     if (out.begin(drive.host("TABLE.DBF").string()) == 0) out.write(std::string(100000, 'x'));
     ::kill(::getpid(), SIGKILL);
     ::_exit(1);
@@ -106,7 +106,7 @@ TEST_F(ReplaceFiles, StaleTemporariesAreSweptAndNeverListed) {
     }
   }
   for (const auto& it : DIRECTORY("C:\\DIR\\*.*", "H"))
-    EXPECT_FALSE(dos::is_temp_name(it.name)) << it.name;
+    EXPECT_FALSE(bx::is_temp_name(it.name)) << it.name;
 
   ASSERT_TRUE(MEMOWRIT("C:\\DIR\\NOTE.TXT", "x"));  // the first write in the folder sweeps it
   for (const auto& c : cases)

@@ -11,10 +11,10 @@
 
 #include "core/menutable.h"
 #include "core/shared.h"
+#include "dos/drives.h"
+#include "dos/login_start.h"
 #include "native/sysinfo.h"
-#include "platform/drives.h"
 #include "platform/hostfile.h"
-#include "platform/login_start.h"
 #include "run/braxolin.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
@@ -311,7 +311,7 @@ TEST_F(Startup, OldDosShowsTheBoxAndEnds) {
 
 TEST_F(Startup, SecondRunInTheSameDirectoryChangesNothing) {
   {
-    dos::FolderLock first_run;
+    bx::FolderLock first_run;
     ASSERT_EQ(first_run.acquire(drive.path().string()), 0);
     for (const auto& args : {std::vector<std::string>{"START"}, std::vector<std::string>{}}) {
       expect_box({"Braxolin is already running in this directory!", " ", "Press any key ..."});

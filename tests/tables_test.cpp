@@ -24,7 +24,7 @@ class Tables : public ::testing::Test {
  protected:
   void TearDown() override {
     DBCLOSEALL();
-    dos::set_replace_hook(nullptr);
+    bx::set_replace_hook(nullptr);
   }
 
   // A table of people appended in this order.
@@ -205,11 +205,11 @@ TEST_F(Tables, ACrashDuringPackLeavesTheOldOrTheNewFileWhole) {
     DBGOTO(2);
     DBDELETE();
     std::string stage = c.stage;
-    dos::set_replace_hook([stage](std::string_view s, const std::string&) {
+    bx::set_replace_hook([stage](std::string_view s, const std::string&) {
       if (s == stage) throw std::runtime_error("crash");
     });
     EXPECT_THROW(CMD_DBPACK(), std::runtime_error);
-    dos::set_replace_hook(nullptr);
+    bx::set_replace_hook(nullptr);
     DBCLOSEALL();
     ASSERT_TRUE(DBUSEAREA(false, "PEOPLE"));
     EXPECT_EQ(LASTREC(), c.count);

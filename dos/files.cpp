@@ -1,4 +1,4 @@
-#include "platform/dosfiles.h"
+#include "dos/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cctype>
 #include <cerrno>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/hostfile.h"
 
 namespace bx::dos {

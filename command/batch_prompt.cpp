@@ -9,9 +9,10 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/batch.h"
-#include "platform/command.h"
-#include "platform/line_editor.h"
+#include "command/batch.h"
+#include "command/line_editor.h"
+#include "dos/command_line.h"
+#include "platform/child.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/batch_reader.h"
+#include "command/batch_reader.h"
 
 #include <cctype>
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "command/internal.h"
+#include "dos/drives.h"
 #include "platform/ascii_case.h"
-#include "platform/dos_commands.h"
-#include "platform/drives.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/batch.h"
+#include "command/batch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,12 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "command/batch_reader.h"
+#include "command/dosbox.h"
+#include "command/internal.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
 #include "platform/ascii_case.h"
-#include "platform/batch_reader.h"
-#include "platform/command.h"
-#include "platform/dos_commands.h"
-#include "platform/dosbox.h"
-#include "platform/drives.h"
+#include "platform/child.h"
 
 namespace bx::dos {
 namespace {

@@ -1,11 +1,11 @@
-#include "platform/dos_commands.h"
+#include "command/internal.h"
 
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 
-#include "platform/batch_line.h"
+#include "command/batch_line.h"
 #include "platform/console.h"
 
 namespace bx::dos {

@@ -1,4 +1,4 @@
-#include "platform/printer.h"
+#include "dos/printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/command.h"
+#include "dos/command_line.h"
 #include "platform/hostfile.h"
 
 extern char** environ;

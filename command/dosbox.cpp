@@ -1,4 +1,4 @@
-#include "platform/dosbox.h"
+#include "command/dosbox.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/command.h"
-#include "platform/drives.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
+#include "platform/child.h"
 
 namespace bx::dos {
 namespace {

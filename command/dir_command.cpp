@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/dos_commands.h"
-#include "platform/dosfiles.h"
-#include "platform/drives.h"
+#include "command/internal.h"
+#include "dos/drives.h"
+#include "dos/files.h"
 
 namespace bx::dos {
 namespace {

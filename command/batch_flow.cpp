@@ -7,14 +7,14 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "command/batch.h"
+#include "command/batch_cond.h"
+#include "command/batch_reader.h"
+#include "command/internal.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
+#include "dos/files.h"
 #include "platform/ascii_case.h"
-#include "platform/batch.h"
-#include "platform/batch_cond.h"
-#include "platform/batch_reader.h"
-#include "platform/command.h"
-#include "platform/dos_commands.h"
-#include "platform/dosfiles.h"
-#include "platform/drives.h"
 
 namespace bx::dos {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The text of the IF and FOR lines of a batch file, taken apart; the
-// interpreter (platform/batch.h) carries them out.
+// interpreter ((command/batch.h)) carries them out.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command.h"
+#include "dos/command_line.h"
+#include "platform/child.h"
 
 namespace bx::dos {
 

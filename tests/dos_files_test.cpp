@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/tables.h"

@@ -1,4 +1,4 @@
-#include "platform/drives.h"
+#include "dos/drives.h"
 #include "platform/ascii_case.h"
 
 #include <dirent.h>

@@ -1,9 +1,9 @@
-#include "platform/batch_cond.h"
+#include "command/batch_cond.h"
 
 #include <cctype>
 
+#include "command/batch_line.h"
 #include "platform/ascii_case.h"
-#include "platform/batch_line.h"
 
 namespace bx::dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/line_editor.h"
+#include "command/line_editor.h"
 
 #include <histedit.h>
 #include <signal.h>

@@ -1,10 +1,10 @@
-#include "platform/login_start.h"
+#include "dos/login_start.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "platform/drives.h"
+#include "dos/drives.h"
 
 namespace bx::dos {
 namespace {

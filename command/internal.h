@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/fileinfo.h"
+#include "dos/fileinfo.h"
 
 namespace bx::dos {
 

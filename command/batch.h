@@ -3,10 +3,10 @@
 // as COMMAND did on DOS, and is the DOS prompt. It knows the batch language
 // of MS-DOS 6 (ECHO, labels and GOTO, IF, FOR, SET, SHIFT, CALL, PAUSE, REM,
 // %0 to %9, %% and %NAME%), the internal commands of the prompt
-// (platform/dos_commands.h), drive lines, CD, CLS, COMMAND and EXIT, and
+// ((command/internal.h)), drive lines, CD, CLS, COMMAND and EXIT, and
 // carries out "|", "<", ">" and ">>" itself. Every other command is looked
-// up and run as a program (platform/command.h), a real DOS program in
-// DOSBox (platform/dosbox.h); a batch file named without CALL takes over for
+// up and run as a program (dos/command_line.h), a real DOS program in
+// DOSBox ((command/dosbox.h)); a batch file named without CALL takes over for
 // good, as on DOS. A batch file is read a line at a time from where the
 // last line ended, so a program may rewrite the file that started it
 // (Braxolin rewrites MENU.BAT while it runs from it).
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/batch_line.h"
+#include "command/batch_line.h"
 #include "platform/console.h"
 
 namespace bx::dos {

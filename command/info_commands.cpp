@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "platform/dos_commands.h"
-#include "platform/drives.h"
+#include "command/internal.h"
+#include "dos/drives.h"
 
 namespace bx::dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/fileinfo.h"
+#include "dos/fileinfo.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/command.h"
-#include "platform/dosfiles.h"
+#include "dos/command_line.h"
+#include "dos/files.h"
 
 namespace bx::dos {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/batch_line.h"
+#include "command/batch_line.h"
 
 #include <cctype>
 #include <cstdlib>
 
+#include "dos/command_line.h"
 #include "platform/ascii_case.h"
-#include "platform/command.h"
 
 namespace bx::dos {
 namespace {

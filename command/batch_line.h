@@ -1,7 +1,7 @@
 #pragma once
 // The text side of a batch line: argument and environment substitution,
 // and the split into the commands of a pipe with their redirections. The
-// interpreter (platform/batch.h) carries them out.
+// interpreter ((command/batch.h)) carries them out.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +45,7 @@ struct CommandWord {
 CommandWord command_word(std::string_view text);
 
 // A word as a line of a batch file must hold it: quoted as quote_arg does
-// (platform/command.h), with "%" doubled so that it is not substituted.
+// (dos/command_line.h), with "%" doubled so that it is not substituted.
 std::string batch_word(std::string_view word);
 
 std::string trim(std::string_view s);
