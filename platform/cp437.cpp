@@ -161,4 +161,41 @@ std::optional<std::string> utf8_to_cp437_exact(std::string_view s, std::string* 
   return out;
 }
 
+int utf8_char(std::string_view s, size_t i, char32_t& cp) {
+  auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  int len = c >= 0xC2 && c <= 0xDF   ? 2
+            : c >= 0xE0 && c <= 0xEF ? 3
+            : c >= 0xF0 && c <= 0xF4 ? 4
+                                     : 0;
+  if (len == 0) return 0;
+  cp = c & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    if (i + k >= s.size()) return -1;
+    auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
+
+bool is_utf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    char32_t cp;
+    int len = utf8_char(s, i, cp);
+    if (len <= 0) return false;
+    i += static_cast<size_t>(len);
+  }
+  return true;
+}
+
+std::string host_utf8(std::string_view s) {
+  return is_utf8(s) ? std::string(s) : cp437_to_utf8(s);
+}
+
 }  // namespace bx

@@ -35,4 +35,15 @@ std::string utf8_to_cp437(std::string_view s);
 // character once (a stray byte as \xHH), for telling the user.
 std::optional<std::string> utf8_to_cp437_exact(std::string_view s, std::string* lacking = nullptr);
 
+// The length of the strict UTF-8 character at s[i] (no overlong forms, no
+// surrogates, nothing above U+10FFFF) and its code point in cp; 0 when the
+// bytes there are not one, -1 when they start one cut off by the end of s.
+int utf8_char(std::string_view s, size_t i, char32_t& cp);
+// Whether s is valid UTF-8 (plain ASCII is).
+bool is_utf8(std::string_view s);
+// Text leaving for the host by the one rule of the host boundary: valid
+// UTF-8 (plain ASCII included) stays as it is; anything else is CP437 and
+// becomes UTF-8.
+std::string host_utf8(std::string_view s);
+
 }  // namespace bx

@@ -114,3 +114,31 @@ TEST(HostText, TypedNamesBecomeUtf8PickedNamesKeepTheirBytes) {
 
 }  // namespace
 }  // namespace bx
+
+namespace bx {
+namespace {
+
+// Text leaving for a host program: UTF-8 (plain ASCII included) as it is,
+// anything else read as CP437.
+TEST(HostText, TextForTheHostByTheOneRule) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"plain ASCII", "plain ASCII"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e"},  // UTF-8 stays
+      {"Gr\x81\xE1"
+       "e",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e"},                                                     // CP437 ü ß
+      {"\xC0\xAF", "\xE2\x94\x94\xC2\xBB"},                      // overlong: CP437 └»
+      {"\xED\xA0\x80", "\xCF\x86\xC3\xA1\xC3\x87"},              // surrogate: CP437
+      {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"},  // 日本
+  };
+  for (const Case& c : cases) EXPECT_EQ(host_utf8(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace bx
