@@ -138,7 +138,7 @@ for p in braxolin bxcmd bxdemo; do
     grep -qx "$pkg" <<<"$depends" || fail "$p loads $lib of $pkg, and Depends lacks it: $depends"
   done
 done
-# Optional helpers are suggestions or recommendations, never dependencies.
+# Optional programs and libraries are suggested or recommended, never depended on.
 while read -r relation pkg; do
   names "$relation" | grep -qx "$pkg" || fail "$relation lacks $pkg"
 done <<'EOF'
