@@ -4,7 +4,7 @@
 
 #include "core/dialogs.h"
 #include "core/shared.h"
-#include "native/shadow.h"
+#include "runtime/shadow.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/picture.h"

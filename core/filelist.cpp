@@ -6,7 +6,7 @@
 #include "core/shared.h"
 #include "dos/files.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
+#include "runtime/shadow.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "runtime/color.h"

@@ -9,7 +9,7 @@
 #include "files/shell_commands.h"
 #include "files/tree.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
+#include "runtime/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
