@@ -9,7 +9,6 @@
 namespace bx {
 namespace {
 
-using test::ScopedEnv;
 
 TEST(BxcmdApp, CommandLineAndTheMenuName) {
   struct Case {
