@@ -9,7 +9,6 @@
 #include "core/dialogs.h"
 #include "core/prompt.h"
 #include "core/shared.h"
-#include "runtime/shadow.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
@@ -17,6 +16,7 @@
 #include "runtime/process.h"
 #include "runtime/screen.h"
 #include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

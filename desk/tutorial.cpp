@@ -3,12 +3,12 @@
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "native/mouse.h"
-#include "runtime/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

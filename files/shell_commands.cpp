@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/dialogs.h"
-#include "core/form_keys.h"
 #include "core/filelist.h"
+#include "core/form_keys.h"
 #include "core/shared.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"

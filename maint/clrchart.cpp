@@ -8,12 +8,12 @@
 #include "maint/boxes.h"
 #include "maint/colour_settings.h"
 #include "maint/help.h"
-#include "runtime/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

@@ -7,7 +7,6 @@
 #include "core/shared.h"
 #include "maint/boxes.h"
 #include "maint/help_section.h"
-#include "runtime/shadow.h"
 #include "platform/program_files.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
@@ -17,6 +16,7 @@
 #include "runtime/memotext.h"
 #include "runtime/screen.h"
 #include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

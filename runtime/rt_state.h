@@ -2,9 +2,9 @@
 // The state behind the runtime services: one instance per process, replaced
 // whole by rt_install() (a test installs a fresh headless terminal and gets a
 // fresh runtime with it). Who includes this header: the runtime's services;
-// native/ for the terminal (rt_terminal); core/'s button menus and message
-// box for the runtime switches; tests and benchmarks. Screens and
-// the program never do: they use the service headers.
+// native/ for the terminal (rt_terminal); core/'s button menus and dialogs
+// for the runtime switches; tests and benchmarks. Screens and the program
+// never do: they use the service headers.
 #include <array>
 #include <cstdint>
 #include <deque>

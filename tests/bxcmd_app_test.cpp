@@ -9,7 +9,6 @@
 namespace bx {
 namespace {
 
-
 TEST(BxcmdApp, CommandLineAndTheMenuName) {
   struct Case {
     const char* what;

@@ -9,7 +9,6 @@
 namespace bx {
 namespace {
 
-
 // The plain terminal of the process, pointed at the fixture's console.
 class Overlap : public test::DosFixture {
  public:
