@@ -2,7 +2,6 @@
 // C:\MENU.BAT with its arguments, as typing MENU did on DOS.
 #include <sys/stat.h>
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "command/batch.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "platform/ascii_case.h"
 #include "runtime/app.h"
 
 namespace {
@@ -47,18 +47,11 @@ constexpr const char* kMenuUsage =
     "\n"
     "See menu(1) and braxolin(1).\n";
 
-std::string base_name(std::string_view path) {
-  size_t slash = path.rfind('/');
-  std::string base(slash == std::string_view::npos ? path : path.substr(slash + 1));
-  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return base;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace bx::dos;
-  bool as_menu = argc > 0 && base_name(argv[0]) == "menu";
+  bool as_menu = argc > 0 && bx::lower_base_name(argv[0]) == "menu";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   bx::AppInfo info{as_menu ? "menu" : "bxcmd", as_menu ? kMenuUsage : kUsage,
                    as_menu ? "menu " BX_VERSION : "bxcmd " BX_VERSION};

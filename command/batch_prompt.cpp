@@ -12,9 +12,9 @@
 #include "command/batch.h"
 #include "command/line_editor.h"
 #include "dos/command_line.h"
+#include "platform/ascii_case.h"
 #include "platform/child.h"
-
-extern char** environ;
+#include "platform/environment.h"
 
 namespace bx::dos {
 namespace {
@@ -24,41 +24,12 @@ namespace {
 constexpr int kMaxSecondaries = 16;
 int secondaries = 0;
 
-// A secondary COMMAND had its own copy of the environment: what it SETs
-// is gone when it returns.
-class EnvironmentCopy {
- public:
-  EnvironmentCopy() {
-    for (char** e = environ; e && *e; ++e) saved_.emplace_back(*e);
-  }
-  ~EnvironmentCopy() {
-    clearenv();
-    for (const auto& entry : saved_) {
-      size_t eq = entry.find('=');
-      if (eq != std::string::npos && eq > 0)
-        setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
-    }
-  }
-  EnvironmentCopy(const EnvironmentCopy&) = delete;
-  EnvironmentCopy& operator=(const EnvironmentCopy&) = delete;
-
- private:
-  std::vector<std::string> saved_;
-};
-
-std::string lower_base(const std::string& path) {
-  size_t slash = path.rfind('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  for (char& c : base) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return base;
-}
-
 // The host shell COMSPEC names, when it names one (a host path to a program
 // that is not a COMMAND interpreter of ours).
 std::optional<std::string> host_shell(const std::string& self_exe) {
   const char* spec = std::getenv("COMSPEC");
   if (!spec || spec[0] != '/') return std::nullopt;
-  std::string base = lower_base(spec);
+  std::string base = lower_base_name(spec);
   if (base == "command.com" || base == "command" || base == "bxcmd") return std::nullopt;
   struct stat a, b;
   if (stat(spec, &a) == 0 && stat(self_exe.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
@@ -127,7 +98,9 @@ void BatchInterpreter::secondary(std::string_view args, Io msg, Io io) {
     say(msg, "Insufficient memory\n");
     return;
   }
-  EnvironmentCopy env;
+  // A secondary COMMAND had its own copy of the environment: what it SETs
+  // is gone when it returns.
+  EnvSnapshot env;
   BatchOptions options = opt_;
   options.console.in = io.in;
   options.console.out = io.out;

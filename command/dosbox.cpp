@@ -14,6 +14,7 @@
 #include "dos/command_line.h"
 #include "dos/drives.h"
 #include "platform/child.h"
+#include "platform/environment.h"
 
 namespace bx::dos {
 namespace {
@@ -66,27 +67,6 @@ std::optional<std::string> find_on_path(const char* name) {
   }
   return std::nullopt;
 }
-
-// Sets an environment variable for a child and puts the old value back.
-class EnvOverride {
- public:
-  EnvOverride(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvOverride() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  EnvOverride(const EnvOverride&) = delete;
-  EnvOverride& operator=(const EnvOverride&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 bool has_display() {
   for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -159,10 +139,10 @@ int run_dos_program(const std::string& host_path, const std::vector<std::string>
   {
     // DOSBox writes its own settings below HOME: a scratch folder keeps the
     // user's untouched.
-    EnvOverride home("HOME", scratch);
+    ScopedEnv home("HOME", scratch);
     // With no display, SDL draws the DOS screen as text in the terminal;
     // with no terminal either, nothing is drawn.
-    std::optional<EnvOverride> video, audio;
+    std::optional<ScopedEnv> video, audio;
     if (!has_display() && !isatty(fds.out)) {
       video.emplace("SDL_VIDEODRIVER", "dummy");
       audio.emplace("SDL_AUDIODRIVER", "dummy");

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/dialogs.h"
+#include "core/form_keys.h"
 #include "core/shared.h"
 #include "platform/ascii_case.h"
 #include "runtime/error.h"
@@ -86,11 +87,10 @@ std::string command_color() {
 bool read_card_form(int help, bool f10_accepts) {
   SETCURSOR(SC_NORMAL);
   HelpContext help_context(help);
-  KeyAction former;
-  if (f10_accepts)
-    former = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(std::string(1, char(K_PGDN))); });
+  std::optional<FormKeys> keys;
+  if (f10_accepts) keys.emplace();
   ReadResult r = READMODAL(GETLIST);
-  if (f10_accepts) SETKEY(K_F10, former);
+  keys.reset();
   GETLIST.clear();
   SETCURSOR(SC_NONE);
   return r.accepted;

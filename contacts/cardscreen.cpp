@@ -4,11 +4,11 @@
 
 #include "core/dialogs.h"
 #include "core/shared.h"
-#include "native/shadow.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/picture.h"
 #include "runtime/screen.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 #include "runtime/table_change.h"
 #include "runtime/tables.h"

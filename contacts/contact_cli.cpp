@@ -1,15 +1,13 @@
 #include "contacts/contact_cli.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "contacts/contact_io.h"
 #include "contacts/contact_table.h"
 #include "dos/drives.h"
-#include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
+#include "runtime/local_file.h"
 #include "runtime/tables.h"
 
 namespace bx {
@@ -59,15 +57,6 @@ std::optional<Request> read_options(const std::vector<std::string>& args, std::s
     return std::nullopt;
   }
   return r;
-}
-
-bool read_host_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
 }
 
 // Opens the contact table for this process alone; false with why.
@@ -129,7 +118,7 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
   });
   int status = 1;
   std::string text;
-  if (r->import && !read_host_file(r->file, text)) {
+  if (r->import && read_named_file(r->file, text) != 0) {
     err << "braxolin: cannot read " << r->file << "\n";
   } else {
     const std::string& table = contact_table().file;
@@ -155,7 +144,7 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
       int count = 0;
       text = export_contacts(*format, &count);
       DBCLOSEARE();
-      if (int e = bx::replace_file(r->file, text)) {
+      if (int e = write_named_file(r->file, text)) {
         err << "braxolin: cannot write " << r->file << " (DOS error " << e << ")\n";
       } else {
         out << count << " contacts written to " << r->file << "\n";

@@ -13,6 +13,7 @@
 #include "runtime/keyboard.h"
 #include "runtime/memotext.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
 
@@ -34,15 +35,13 @@ bool no_port() {
 bool own_number() {
   if (has_number(G.PHONE)) return true;
   G.PHONE = std::string(kBlankPhone);
-  SavedScreen screen = SAVESCREEN(0, 0, 24, 79);
+  ScreenKept kept;
   const std::string prompt = "Enter your number:             ";
   BOXER(prompt, "", "", false);
   BoxText at = box_text_at(prompt);
   GETLIST.clear();
   CMD_GET(at.row, at.col + 19, G.PHONE, "PHONE", "999-999-9999", field_color());
-  bool accepted = read_card_form(208, false);
-  RESTSCREEN(screen);
-  return accepted && has_number(G.PHONE);
+  return read_card_form(208, false) && has_number(G.PHONE);
 }
 
 // Position (1-4) of the number to call: the only one present, else the

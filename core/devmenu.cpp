@@ -9,13 +9,14 @@
 #include "core/dialogs.h"
 #include "core/prompt.h"
 #include "core/shared.h"
-#include "native/shadow.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/process.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -61,7 +62,7 @@ void diagnostics() {
 
 void developer_menu() {
   Proc p("DEVMENU");
-  SavedScreen screen = SAVESCREEN();
+  ScreenKept kept;
   std::string back = "W+/" + G.BACKGROUND;
   DISPBEGIN();
   SHADOW(9, 27, 17, 57, 8);
@@ -95,7 +96,6 @@ void developer_menu() {
     default:
       break;
   }
-  RESTSCREEN(screen);
 }
 
 }  // namespace bx

@@ -5,17 +5,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include "core/password.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_part.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -57,7 +59,8 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
       (fore.empty() ? G.POPBOXFORE : fore) + "/" + (back.empty() ? G.POPBOXBACK : back);
   uint8_t attr = color_pair_attr(color);
 
-  SavedScreen saved = SAVESCREEN(top, left, bottom + 1, right + 2);
+  std::optional<ScreenKept> kept;
+  if (wait) kept.emplace(top, left, bottom + 1, right + 2);
   DISPBEGIN();
   SHADOW(top + 1, left + 2, bottom + 1, right + 2, 8);
   for (int r = top; r <= bottom; ++r) put_text(r, left, SPACE(right - left + 1), attr);
@@ -86,7 +89,7 @@ void boxer_impl(const std::vector<std::string>& lines, bool single, const std::s
       CR_OFF();
       REST_MOUSE(mouse);
     }
-    RESTSCREEN(saved);
+    kept.reset();
   }
   sets.escape = old_escape;
   SETCURSOR(old_cursor);

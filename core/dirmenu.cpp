@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -21,10 +22,9 @@ constexpr int kTop = 9, kLeft = 20, kBottom = 20, kRight = 59;
 
 bool DIRMENU(int room) {
   Proc p("DIRMENU");
-  SavedScreen saved = SAVESCREEN();
-  int old_cursor = SETCURSOR(SC_NONE);
-  std::string old_color =
-      SETCOLOR(G.BRFORELO + "/" + G.BRBACKLO + "," + G.BRFOREHI + "/" + G.BRBACKHI);
+  ScreenKept kept;
+  SETCURSOR(SC_NONE);
+  SETCOLOR(G.BRFORELO + "/" + G.BRBACKLO + "," + G.BRFOREHI + "/" + G.BRBACKHI);
   std::string path = root_path(GET_DR()[0]);
   std::string picked;
   for (;;) {
@@ -50,9 +50,6 @@ bool DIRMENU(int room) {
       break;
     }
   }
-  RESTSCREEN(saved);
-  SETCOLOR(old_color);
-  SETCURSOR(old_cursor);
   // Typed ahead, the path arrives in the field about to be edited as if
   // the user had typed it.
   if (!picked.empty()) CMD_KEYBOARD(picked);

@@ -6,12 +6,12 @@
 #include "core/shared.h"
 #include "dos/files.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "runtime/color.h"
 #include "runtime/datetime.h"
 #include "runtime/screen.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

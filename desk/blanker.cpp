@@ -10,6 +10,7 @@
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -38,32 +39,6 @@ struct Trail {
   std::vector<uint8_t> attr;  // one per position
 };
 
-// Whatever the blanker changes comes back as it was, also when the wait is
-// cut short by an exception.
-class Restorer {
- public:
-  Restorer()
-      : screen_(SAVESCREEN()),
-        color_(SETCOLOR("W/N, W/N")),
-        cursor_(SETCURSOR(SC_NONE)),
-        row_(ROW()),
-        col_(COL()) {}
-  ~Restorer() {
-    SETCOLOR(color_);
-    SETCURSOR(cursor_);
-    SETPOS(row_, col_);
-    RESTSCREEN(screen_);
-  }
-  Restorer(const Restorer&) = delete;
-  Restorer& operator=(const Restorer&) = delete;
-
- private:
-  SavedScreen screen_;
-  std::string color_;
-  int cursor_;
-  int row_, col_;
-};
-
 }  // namespace
 
 TrailPos next_head(TrailPos p, TrailPos q) {
@@ -88,7 +63,9 @@ void BLANKER(std::optional<std::string> count, std::optional<std::string> messag
   n = std::clamp(n, 0L, kMaxTrails);
   double seconds = step ? VAL(*step) : 0.01;
 
-  Restorer restorer;
+  ScreenKept kept;
+  SETCOLOR("W/N, W/N");
+  SETCURSOR(SC_NONE);
 
   std::string text = RTRIM(message.value_or(""));
   if (EMPTY(text)) text = MESSARR[RANDOM(14)];

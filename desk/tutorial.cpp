@@ -3,11 +3,12 @@
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -51,9 +52,8 @@ void draw_slide(int index, int count) {
 void TUTORIAL() {
   Proc proc("TUTORIAL");
   int count = static_cast<int>(TUTORIAL_SLIDES().size());
-  int old_cursor = SETCURSOR(SC_NONE);
-  std::string old_color = SETCOLOR();
-  SavedScreen saved = SAVESCREEN();
+  ScreenKept kept;
+  SETCURSOR(SC_NONE);
   int index = 0;
   for (;;) {
     draw_slide(index, count);
@@ -72,9 +72,6 @@ void TUTORIAL() {
       ++index;
     }
   }
-  RESTSCREEN(saved);
-  SETCOLOR(old_color);
-  SETCURSOR(old_cursor);
 }
 
 }  // namespace bx

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "dos/drives.h"
+#include "platform/hostfile.h"
 
 namespace bx::dos {
 namespace {
@@ -41,9 +41,9 @@ std::optional<std::string> add_login_start() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') return std::nullopt;
   std::string path = std::string(home) + "/.profile";
-  std::stringstream old;
-  if (std::ifstream in(path, std::ios::binary); in) old << in.rdbuf();
-  if (old.str().find(kLoginStartMark) != std::string::npos) return path;
+  std::string old;
+  read_file(path, old);  // a missing file holds no mark
+  if (old.find(kLoginStartMark) != std::string::npos) return path;
   // Appended, never rewritten: the file may be a link or hold what the
   // user wrote, and a failed write must not cut it short.
   std::ofstream out(path, std::ios::binary | std::ios::app);

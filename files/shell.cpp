@@ -9,11 +9,11 @@
 #include "files/shell_commands.h"
 #include "files/tree.h"
 #include "native/mouse.h"
-#include "native/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

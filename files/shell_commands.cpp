@@ -4,6 +4,7 @@
 
 #include "core/dialogs.h"
 #include "core/filelist.h"
+#include "core/form_keys.h"
 #include "core/shared.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
@@ -158,14 +159,12 @@ void edit_file(const std::string& selected) {
   const bool new_file = FERROR() != 0;
   HostText host = take_text_from_host(std::move(bytes), new_file);
   MemoText text = MemoText::parse(std::move(host.text));
-  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(CHR(K_CTRL_W)); });
   for (;;) {
-    SETCURSOR(SC_NORMAL);
     {
+      FormKeys keys(K_CTRL_W);
       HelpContext help_context(108);
       MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
     }
-    SETCURSOR(SC_NONE);
     if (LASTKEY() == K_ESC) {
       message("Changes discarded!", 0);
       break;
@@ -179,7 +178,6 @@ void edit_file(const std::string& selected) {
     // rather than being lost; Esc there gives it up.
     message("Unable to save file!", 0);
   }
-  SETKEY(K_F10, old_f10);
 }
 
 void copy_file(const std::string& file, bool move) {

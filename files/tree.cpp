@@ -16,6 +16,7 @@
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -79,20 +80,22 @@ void message(const std::string& text, int help) {
 void new_folder(const std::string& path) {
   HelpContext help_context(111);
   std::string name = SPACE(8);
-  SavedScreen saved = SAVESCREEN();
-  const std::vector<std::string> lines = {"Enter new directory name:", " "};
-  BOXER(lines, {}, {}, false);
-  BoxText at = box_text_at(lines);
-  GETLIST.clear();
-  // "/" cannot stand in a host folder's name.
-  CMD_GET(at.row + 1, at.col, name, "TRTEMP", "", {},
-          [&] { return name.find_first_of(":.\\/") == std::string::npos; });
-  SETCURSOR(SC_NORMAL);
-  ReadResult r = READMODAL(GETLIST);
-  GETLIST.clear();
-  SETCURSOR(SC_NONE);
-  name = typed_host_name(ALLTRIM(name));
-  RESTSCREEN(saved);
+  ReadResult r;
+  {
+    ScreenKept kept;
+    const std::vector<std::string> lines = {"Enter new directory name:", " "};
+    BOXER(lines, {}, {}, false);
+    BoxText at = box_text_at(lines);
+    GETLIST.clear();
+    // "/" cannot stand in a host folder's name.
+    CMD_GET(at.row + 1, at.col, name, "TRTEMP", "", {},
+            [&] { return name.find_first_of(":.\\/") == std::string::npos; });
+    SETCURSOR(SC_NORMAL);
+    r = READMODAL(GETLIST);
+    GETLIST.clear();
+    SETCURSOR(SC_NONE);
+    name = typed_host_name(ALLTRIM(name));
+  }
   if (r.accepted && !name.empty()) {
     int e = FT_MKDIR(path + name);
     if (e == 3 || e == 99)
@@ -139,9 +142,9 @@ std::string& tree_path() {
 
 std::string TREE() {
   Proc p("TREE");
-  SavedScreen saved = SAVESCREEN();
-  int old_cursor = SETCURSOR(SC_NONE);
-  std::string old_color = SETCOLOR(list_color());
+  ScreenKept kept;
+  SETCURSOR(SC_NONE);
+  SETCOLOR(list_color());
   std::string& path = tree_path();
   if (path.empty()) path = root_path(GET_DR()[0]);
 
@@ -196,9 +199,6 @@ std::string TREE() {
     picked = path + e.name;
     break;
   }
-  RESTSCREEN(saved);
-  SETCOLOR(old_color);
-  SETCURSOR(old_cursor);
   if (!picked.empty()) OOPS_DIR() = path;
   return picked;
 }

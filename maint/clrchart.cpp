@@ -8,11 +8,12 @@
 #include "maint/boxes.h"
 #include "maint/colour_settings.h"
 #include "maint/help.h"
-#include "native/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -101,8 +102,8 @@ void set_defaults(Working& w) {
 
 bool CLRCHART() {
   Proc p("CLRCHART");
-  std::string old_color = SETCOLOR("W/" + G.BACKGROUND);
-  SavedScreen saved = SAVESCREEN();
+  ScreenKept kept;
+  SETCOLOR("W/" + G.BACKGROUND);
   SETCURSOR(SC_NONE);
 
   Working w;
@@ -159,9 +160,6 @@ bool CLRCHART() {
   }
 
   for (size_t i = 0; i < COLOUR_SETTINGS.size(); ++i) G.*COLOUR_SETTINGS[i].member = w[i];
-  SETCURSOR(SC_NORMAL);
-  RESTSCREEN(saved);
-  SETCOLOR(old_color);
   return true;
 }
 

@@ -7,7 +7,6 @@
 #include "core/shared.h"
 #include "maint/boxes.h"
 #include "maint/help_section.h"
-#include "native/shadow.h"
 #include "platform/program_files.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
@@ -16,6 +15,8 @@
 #include "runtime/memoedit.h"
 #include "runtime/memotext.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -62,10 +63,9 @@ void show_section(const std::string& text) {
 
 void HELP() {
   Proc p("HELP");
-  std::string old_color =
-      SETCOLOR(G.VD ? G.POPBOXFORE + "/" + G.POPBOXBACK : std::string("W/N,W/N"));
-  int old_cursor = SETCURSOR(SC_NONE);
-  SavedScreen saved = SAVESCREEN();
+  ScreenKept kept;
+  SETCOLOR(G.VD ? G.POPBOXFORE + "/" + G.POPBOXBACK : std::string("W/N,W/N"));
+  SETCURSOR(SC_NONE);
   if (int context = G.H; context != 0) {
     // F1 inside the help window has no help of its own.
     HelpContext none(0);
@@ -80,10 +80,7 @@ void HELP() {
     }
   }
 
-  SETCOLOR(old_color);
-  SETCURSOR(old_cursor);
   CLEAR_TYPEAHEAD();
-  RESTSCREEN(saved);
 }
 
 }  // namespace bx

@@ -13,6 +13,7 @@
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
 
@@ -58,7 +59,6 @@ void add_entry(bool category_box, bool same_menu) {
 
 void MAINT(int recno, bool same_menu) {
   Proc p("MAINT");
-  SavedScreen saved = SAVESCREEN();
   DBGOTO(recno);
   bool category_box = ALLTRIM(FIELDGET("MENU")) == MAIN_MENU && same_menu;
 
@@ -73,14 +73,17 @@ void MAINT(int recno, bool same_menu) {
              "[A]dd new Program",    "[D]elete Program",
              "[E]dit Program",       "[S]ystem Config",
              "ESCAPE to Cancel"};
-  BOXER(lines, G.POPBOXFORE, G.POPBOXBACK, false);
-  if (G.MOUSE) {
-    register_hot_spots(lines);
-    CR_ON();
+  int key;
+  {
+    ScreenKept kept;
+    BOXER(lines, G.POPBOXFORE, G.POPBOXBACK, false);
+    if (G.MOUSE) {
+      register_hot_spots(lines);
+      CR_ON();
+    }
+    key = wait_for_choice(category_box ? 903 : 904);
+    if (G.MOUSE) CR_OFF();
   }
-  int key = wait_for_choice(category_box ? 903 : 904);
-  if (G.MOUSE) CR_OFF();
-  RESTSCREEN(saved);
 
   switch (key) {
     case 'A':

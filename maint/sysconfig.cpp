@@ -4,19 +4,19 @@
 
 #include "core/config.h"
 #include "core/dialogs.h"
+#include "core/form_keys.h"
 #include "core/shared.h"
 #include "maint/boxes.h"
 #include "maint/clrchart.h"
 #include "maint/colour_settings.h"
-#include "maint/form_keys.h"
 #include "maint/path_field.h"
-#include "native/shadow.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {

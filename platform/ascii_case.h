@@ -20,6 +20,14 @@ inline std::string ascii_lower(std::string_view s) {
   return out;
 }
 
+// The last part of a host path in lower case ("/usr/bin/BASH" gives
+// "bash"): the name a program was started by, compared as the shell's
+// users write it.
+inline std::string lower_base_name(std::string_view path) {
+  size_t slash = path.rfind('/');
+  return ascii_lower(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 inline bool equal_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)

@@ -56,7 +56,9 @@ void set_runtime() {
   SET(Set::SCOREBOARD, false);
 }
 
-void bind_keys() {
+}  // namespace
+
+void register_hooks() {
   KeyAction help = [](const KeyCall&) { HELP(); };
   SETKEY(K_F1, help);
   SETKEY(K_CTRL_BS, help);  // 127, the mouse hot spot of "F1 for Help"
@@ -71,6 +73,8 @@ void bind_keys() {
     SETCURSOR(on ? SC_INSERT : SC_NORMAL);
   });
 }
+
+namespace {
 
 // However the run ends, the tables are closed (an index changed during the
 // run is written) and the directory is free for the next run.
@@ -100,7 +104,7 @@ void run(const std::vector<std::string>& argv) {
   READCFG();
   SETCURSOR(SC_NONE);
   CLEAR_TYPEAHEAD();
-  bind_keys();
+  register_hooks();
   G.MOUSE = MS_ON();
 
   if (!DOSVER()) {

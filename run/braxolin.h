@@ -10,4 +10,9 @@ namespace bx {
 // ProgramExit.
 void BRAXOLIN(const std::vector<std::string>& args);
 
+// The hooks and key actions the start-up registers for the run: F1 (and
+// the mouse's "F1 for Help") the help window, Ins the insert mode, and the
+// clock wait of the button menus. A test of a screen registers them too.
+void register_hooks();
+
 }  // namespace bx

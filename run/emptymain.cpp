@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/dialogs.h"
+#include "core/form_keys.h"
 #include "core/menutable.h"
 #include "core/shared.h"
 #include "run/entryform.h"
@@ -36,10 +37,11 @@ bool ADD_FIRST_CATEGORY() {
   GETLIST.clear();
   CMD_GET(at.row + 2, at.col + 15, name, "SHORT", "@K", entry_colours());
   CMD_GET(at.row + 3, at.col + 15, description, "LONG", "@KS33", entry_colours());
-  // F10 saves, as in every form of the system.
-  KeyAction old_f10 = SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(std::string(1, K_PGDN)); });
-  ReadResult r = read_entry();
-  SETKEY(K_F10, old_f10);
+  ReadResult r;
+  {
+    FormKeys keys;
+    r = read_entry();
+  }
   if (!r.accepted) return false;
   if (ALLTRIM(name).empty()) return true;
   DBCLEARFIL();

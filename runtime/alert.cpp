@@ -7,6 +7,8 @@
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
+#include "runtime/screen_kept.h"
+#include "runtime/shadow.h"
 #include "runtime/strings.h"
 
 namespace bx {
@@ -63,27 +65,6 @@ class ShownAtOnce {
   int depth_;
 };
 
-class ScreenKept {
- public:
-  ScreenKept(int top, int left, int bottom, int right)
-      : saved_(SAVESCREEN(top, left, bottom, right)),
-        cursor_(SETCURSOR(SC_NONE)),
-        row_(ROW()),
-        col_(COL()) {}
-  ~ScreenKept() {
-    RESTSCREEN(saved_);
-    SETCURSOR(cursor_);
-    SETPOS(row_, col_);
-  }
-  ScreenKept(const ScreenKept&) = delete;
-  ScreenKept& operator=(const ScreenKept&) = delete;
-
- private:
-  SavedScreen saved_;
-  int cursor_;
-  int row_, col_;
-};
-
 }  // namespace
 
 int ALERT(std::string_view message, const std::vector<std::string>& choices_in) {
@@ -119,14 +100,10 @@ int ALERT(std::string_view message, const std::vector<std::string>& choices_in) 
 
   ShownAtOnce shown;
   ScreenKept kept(top, left, bottom + 1, right + 2);
+  SETCURSOR(SC_NONE);
 
   DISPBEGIN();
-  for (int r = top + 1; r <= bottom + 1; ++r)
-    for (int c = left + 2; c <= right + 2; ++c) {
-      Cell cell = cell_at(r, c);
-      cell.attr = 0x08;
-      set_cell(r, c, cell);
-    }
+  SHADOW(top + 1, left + 2, bottom + 1, right + 2);
   for (int r = top; r <= bottom; ++r) put_text(r, left, SPACE(width), box);
   DISPBOX(top, left, bottom, right, "\xD5\xCD\xB8\xB3\xBE\xCD\xD4\xB3", colour ? "W+/R" : "W/N");
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -113,7 +113,7 @@ bool MEMOWRIT(std::string_view name, std::string_view text, bool durable) {
   return set_ferror(dos::write_whole(name, text, durable)) == 0;
 }
 
-bool MEMOWRIT(std::string_view name, const TextPieces& text, bool durable) {
+bool MEMOWRIT(std::string_view name, const TextSource& text, bool durable) {
   return set_ferror(dos::write_whole(name, text, durable)) == 0;
 }
 

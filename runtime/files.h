@@ -35,8 +35,8 @@ std::string MEMOREAD(std::string_view name);
 bool MEMOWRIT(std::string_view name, std::string_view text, bool durable = true);
 // MEMOWRIT for a text that hands its pieces, in order, to the function it
 // is given: a large text is never copied whole.
-using TextPieces = std::function<void(const std::function<void(std::string_view)>&)>;
-bool MEMOWRIT(std::string_view name, const TextPieces& text, bool durable = true);
+using TextSource = std::function<void(const std::function<void(std::string_view)>&)>;
+bool MEMOWRIT(std::string_view name, const TextSource& text, bool durable = true);
 // MEMOWRIT for a file the system owns and rewrites (a batch file, the
 // configuration): a symbolic link in its place is replaced, never written
 // through.

@@ -6,6 +6,7 @@
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/keybreak.h"
+#include "runtime/rt_state.h"
 #include "runtime/screen.h"
 
 namespace bx {

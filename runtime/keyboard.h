@@ -2,10 +2,11 @@
 // Keyboard services: timed key reads, the last key, keys bound to actions in
 // every wait of a form, picker, editor or button menu, typed-ahead text and
 // the keystroke ring.
+#include <functional>
 #include <string_view>
 
 #include "platform/keys.h"
-#include "runtime/rt_state.h"
+#include "runtime/key_action.h"
 
 namespace bx {
 

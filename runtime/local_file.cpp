@@ -1,8 +1,6 @@
 #include "runtime/local_file.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/hostfile.h"
@@ -37,16 +35,21 @@ std::optional<std::string> read_local_file(std::string_view name) {
   fs::path path = resolve(name);
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(out).str();
+  std::string text;
+  if (bx::read_file(path.string(), text) != 0) return std::nullopt;
+  return text;
 }
 
 bool write_local_file(std::string_view name, std::string_view content) {
   return bx::replace_file(resolve(name).string(), content, true, bx::Links::replace) == 0;
+}
+
+int read_named_file(const std::string& path, std::string& content) {
+  return bx::read_file(path, content);
+}
+
+int write_named_file(const std::string& path, std::string_view content) {
+  return bx::replace_file(path, content);
 }
 
 }  // namespace bx

@@ -1,6 +1,6 @@
 #pragma once
 // The state a runtime service keeps of its own (the work areas, the open
-// files, the form's update flag ...), one object per type, made on first
+// files, the button menus' definitions ...), one object per type, made on first
 // use and held by the runtime state: a fresh runtime (rt_install) starts
 // every service afresh, and a state given back (rt_swap) brings its
 // services' state back with it.

@@ -1,8 +1,10 @@
 #pragma once
 // The state behind the runtime services: one instance per process, replaced
 // whole by rt_install() (a test installs a fresh headless terminal and gets a
-// fresh runtime with it). Screens never include this header; they use the
-// service headers.
+// fresh runtime with it). Who includes this header: the runtime's services;
+// native/ for the terminal (rt_terminal); core/'s button menus and dialogs
+// for the runtime switches; tests and benchmarks. Screens and the program
+// never do: they use the service headers.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -15,15 +17,9 @@
 #include "platform/terminal.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
+#include "runtime/key_action.h"
 
 namespace bx {
-
-struct KeyCall {
-  std::string proc;  // routine that was waiting
-  int line = 0;
-  std::string var;  // name of the variable being read, if any
-};
-using KeyAction = std::function<void(const KeyCall&)>;
 
 // The switches of the runtime that the start-up sets for the whole run.
 struct RuntimeSets {

@@ -11,6 +11,7 @@
 #include "runtime/error.h"
 #include "runtime/host_text.h"
 #include "runtime/keyboard.h"
+#include "runtime/rt_part.h"
 #include "runtime/screen.h"
 
 namespace bx {
@@ -140,7 +141,14 @@ struct Viewer {
   }
 };
 
-Viewer* g_viewer = nullptr;
+// The viewer set up by FT_DFSETUP, a part of the runtime state.
+struct OpenViewer {
+  std::unique_ptr<Viewer> viewer;
+};
+
+std::unique_ptr<Viewer>& open_viewer() {
+  return rt_part<OpenViewer>().viewer;
+}
 
 }  // namespace
 
@@ -169,12 +177,12 @@ int FT_DFSETUP(std::string_view file, int top, int left, int bottom, int right, 
     if (!v->file.has_line(n)) break;
     v->first = n;
   }
-  g_viewer = v.release();
+  open_viewer() = std::move(v);
   return 0;
 }
 
 int FT_DISPFIL() {
-  Viewer* v = g_viewer;
+  Viewer* v = open_viewer().get();
   if (v == nullptr) return 0;
   v->layout();
   for (;;) {
@@ -223,8 +231,7 @@ int FT_DISPFIL() {
 }
 
 void FT_DFCLOSE() {
-  delete g_viewer;
-  g_viewer = nullptr;
+  open_viewer().reset();
 }
 
 }  // namespace bx

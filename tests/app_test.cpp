@@ -80,7 +80,7 @@ class App : public testing::Test {
 
   AppInfo info_{"bxtest", "Usage: bxtest\n\nMore.\n", "bxtest 1.0"};
   test::TempDrive drive_;
-  test::EnvVar drives_{"BRAXOLIN_DRIVES", ("C=" + drive_.path().string()).c_str()};
+  ScopedEnv drives_{"BRAXOLIN_DRIVES", ("C=" + drive_.path().string()).c_str()};
   std::string out_;
   std::string err_;
 };
@@ -126,7 +126,7 @@ TEST_F(App, LeadingOptionsAnsweredWithoutRunning) {
 }
 
 TEST_F(App, OutsideEveryDriveStopsAtOnce) {
-  test::EnvVar drives("BRAXOLIN_DRIVES", "C=/nonexistent/braxolin-drive");
+  ScopedEnv drives("BRAXOLIN_DRIVES", "C=/nonexistent/braxolin-drive");
   bool ran = false;
   EXPECT_EQ(run({}, [&](const auto&) { ran = true; }), 1);
   EXPECT_FALSE(ran);

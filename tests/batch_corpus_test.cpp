@@ -5,30 +5,11 @@
 #include <optional>
 
 #include "command/batch.h"
+#include "platform/environment.h"
 #include "tests/dos_fixture.h"
-
-extern char** environ;
 
 namespace bx {
 namespace {
-
-// What the batch files SET stays inside the case.
-class EnvironmentKeeper {
- public:
-  EnvironmentKeeper() {
-    for (char** e = environ; *e; ++e) saved_.emplace_back(*e);
-  }
-  ~EnvironmentKeeper() {
-    clearenv();
-    for (const auto& entry : saved_) {
-      size_t eq = entry.find('=');
-      setenv(entry.substr(0, eq).c_str(), entry.c_str() + eq + 1, 1);
-    }
-  }
-
- private:
-  std::vector<std::string> saved_;
-};
 
 struct File {
   std::string name;                 // ending in "/": a folder
@@ -57,7 +38,7 @@ void add_programs(const test::DosFixture& f) {
 
 void run_case(const Case& c) {
   SCOPED_TRACE(c.what);
-  EnvironmentKeeper env;
+  EnvSnapshot env;  // what the batch files SET stays inside the case
   test::DosFixture f;
   add_programs(f);
   for (const auto& file : c.before) {

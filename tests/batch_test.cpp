@@ -11,7 +11,6 @@ namespace bx {
 namespace {
 
 using test::DosFixture;
-using test::ScopedEnv;
 
 class Batch : public DosFixture {
  public:

@@ -9,8 +9,6 @@
 namespace bx {
 namespace {
 
-using test::ScopedEnv;
-
 TEST(BxcmdApp, CommandLineAndTheMenuName) {
   struct Case {
     const char* what;

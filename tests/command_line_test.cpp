@@ -10,7 +10,6 @@ namespace bx {
 namespace {
 
 using test::DosFixture;
-using test::ScopedEnv;
 
 TEST(CommandLine, SplitsOnBlanksWithQuotesHoldingWordsTogether) {
   struct Case {

@@ -42,7 +42,7 @@ class Call : public test::CardTest {
   std::string box_row(int r) const { return ALLTRIM(h.row(r)); }
 
   test::PtyMaster modem;
-  test::EnvVar com2{"BRAXOLIN_COM2", modem.slave_path().c_str()};
+  ScopedEnv com2{"BRAXOLIN_COM2", modem.slave_path().c_str()};
 };
 
 TEST(DialDigits, AreaCodeOnlyForOtherAreas) {
@@ -182,7 +182,7 @@ TEST_F(Call, AskedForTheOwnNumberWhenThereIsNone) {
 
 TEST_F(Call, APortThatCannotBeOpenedIsReported) {
   contact({{"WORKPHONE", "404-555-0199"}});
-  test::EnvVar com1("BRAXOLIN_COM1", "/nonexistent/modem");
+  ScopedEnv com1("BRAXOLIN_COM1", "/nonexistent/modem");
   G.PORT = "1";
   std::string box;
   h.key('C').then([&] { box = h.text(); }).key(' ').key('Q').run(CONMAN);

@@ -40,7 +40,7 @@ class LabelManager : public test::CardTest {
             {"ST", st},     {"ZIPCODE", zip},     {"COUNTRY", country}};
   }
 
-  test::EnvVar prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
+  ScopedEnv prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
 };
 
 // Lines as printed: each ends in CR LF.
@@ -180,7 +180,7 @@ TEST_F(LabelManager, NothingIsPrintedWithoutAPrinterOrAType) {
   fill(LAB, "LABELS.DBF", {label("Amy", "", "", "", "1", "")});
   std::string box, top;
   {
-    test::EnvVar off("BRAXOLIN_PRN", "/nonexistent/folder/prn");
+    ScopedEnv off("BRAXOLIN_PRN", "/nonexistent/folder/prn");
     h.keys({'L', K_ENTER}).then([&] {
       box = ALLTRIM(h.row(12));
       top = TRIM(h.row(1));
@@ -203,7 +203,7 @@ TEST_F(LabelManager, NothingIsPrintedWithoutAPrinterOrAType) {
 TEST_F(LabelManager, APrinterFailureLeavesNoDefinitionBehind) {
   fill(LAB, "LABELS.DBF", {label("Amy", "", "", "", "1", "")});
   ERRORSYS();
-  test::EnvVar failing("BRAXOLIN_PRN", "|/bin/false");
+  ScopedEnv failing("BRAXOLIN_PRN", "|/bin/false");
   std::string alert;
   h.keys({'L', K_ENTER}).then([&] { alert = h.text(); });
   h.key(K_ENTER);

@@ -95,7 +95,7 @@ class LabelPrinter : public test::CardTest {
   }
 
   std::vector<ErrorRecord> errors;
-  test::EnvVar prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
+  ScopedEnv prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
 };
 
 TEST_F(LabelPrinter, ExpressionsOfNamesLiteralsAndPlus) {

@@ -12,6 +12,7 @@
 #include "contacts/contact_table.h"
 #include "contacts/csv.h"
 #include "contacts/vcard.h"
+#include "platform/environment.h"
 #include "platform/keys.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -263,26 +264,13 @@ TEST_F(ContactTransfer, AFileOfAnotherKindChangesNothing) {
 
 class ContactOptions : public test::CardTest {
  protected:
-  ContactOptions() {
-    const char* old = std::getenv("BRAXOLIN_DRIVES");
-    if (old) saved_ = old;
-    had_ = old != nullptr;
-    setenv("BRAXOLIN_DRIVES", ("C=" + drive.path().string()).c_str(), 1);
-  }
-  ~ContactOptions() override {
-    if (had_)
-      setenv("BRAXOLIN_DRIVES", saved_.c_str(), 1);
-    else
-      unsetenv("BRAXOLIN_DRIVES");
-  }
   std::optional<int> run(std::vector<std::string> args) {
     out.str("");
     err.str("");
     return contacts_command(args, out, err);
   }
   std::ostringstream out, err;
-  std::string saved_;
-  bool had_ = false;
+  ScopedEnv drives_{"BRAXOLIN_DRIVES", "C=" + drive.path().string()};
 };
 
 TEST_F(ContactOptions, ImportsAndExportsFromTheCommandLine) {

@@ -111,8 +111,8 @@ TEST_F(DbfInterop, ShapelibTableOpensInTheEngine) {
 }
 
 TEST_F(DbfInterop, TextInTheTablesOwnCodePage) {
-  if (!have("/usr/bin/python3 -c 'import dbfread'"))
-    GTEST_SKIP() << "Python's dbfread is missing (Debian package python3-dbfread)";
+  // The engine's half runs without dbfread; only the read-back waits for it.
+  const bool dbfread = have("/usr/bin/python3 -c 'import dbfread'");
   struct Case {
     char driver;       // header byte 29
     const char* name;  // stored: "Müller" in the table's code page
@@ -149,6 +149,7 @@ TEST_F(DbfInterop, TextInTheTablesOwnCodePage) {
 
     std::string bytes = drive.read("FOREIGN.DBF");
     EXPECT_EQ(bytes[29], c.driver);
+    if (!dbfread) continue;
     drive.write("read.py",
                 "import sys, dbfread\n"
                 "t = dbfread.DBF(sys.argv[1], load=True)\n"
@@ -157,6 +158,9 @@ TEST_F(DbfInterop, TextInTheTablesOwnCodePage) {
                   drive.host("FOREIGN.DBF").string()),
               c.read);
   }
+  if (!dbfread)
+    GTEST_SKIP() << "Python's dbfread is missing (Debian package python3-dbfread): the tables "
+                    "were not read back by another program";
 }
 
 TEST_F(DbfInterop, OtherFieldTypesAreReadable) {

@@ -4,6 +4,7 @@
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "desk/clock.h"
+#include "run/braxolin.h"
 #include "runtime/color.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
@@ -237,20 +238,36 @@ TEST(Clock, ClockSetBackStartsTheIdleTimeAgain) {
   EXPECT_EQ(key, 'y');
 }
 
-TEST(Clock, ButtonMenuWaitsThroughTheClock) {
-  test::Harness h;
-  KeyWait former = set_clock_wait(CLOCK);  // as the start-up registers it
-  G.CLFLAG = true;
-  G.MOUSE = false;
-  PR(Prompt{.row = 4, .col = 4, .text = " A>First          "});
-  PR(Prompt{.row = 6, .col = 4, .text = " B>Second         "});
-  h.keys({K_PGUP, K_DOWN, K_PGUP, K_PGUP, K_ENTER});  // each wait starts anew
-  int choice = 0;
-  h.run([&] { choice = PRTO(); });
-  EXPECT_EQ(choice, 2);
-  EXPECT_EQ(h.at(5, 56, 21), "    October  1994    ");
-  EXPECT_EQ(h.at(23, 73, 2), "AM");
-  set_clock_wait(former);
+// The button menus of the main screen wait through its clock, whose
+// calendar pages on PgUp and PgDn; those of the file handler do not, and
+// there PgUp ends the menu (TABFLAG).
+TEST(Clock, ButtonMenuWaitsThroughTheClockOnlyWithClflag) {
+  struct Case {
+    const char* screen;
+    bool clflag;
+    int choice;
+    const char* month;  // row 5, columns 56 to 76
+    const char* am;     // row 23, columns 73 and 74
+  } cases[] = {
+      {"main screen", true, 2, "    October  1994    ", "AM"},
+      {"file handler", false, 0, "                     ", "  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.screen);
+    test::Harness h;
+    register_hooks();
+    G.CLFLAG = c.clflag;
+    G.TABFLAG = !c.clflag;
+    G.MOUSE = false;
+    PR(Prompt{.row = 4, .col = 4, .text = " A>First          "});
+    PR(Prompt{.row = 6, .col = 4, .text = " B>Second         "});
+    h.keys({K_PGUP, K_DOWN, K_PGUP, K_PGUP, K_ENTER});  // each wait starts anew
+    int choice = -1;
+    h.run([&] { choice = PRTO(); });
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(h.at(5, 56, 21), c.month);
+    EXPECT_EQ(h.at(23, 73, 2), c.am);
+  }
 }
 
 }  // namespace

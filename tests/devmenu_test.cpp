@@ -128,7 +128,7 @@ TEST_F(DeveloperMenu, AdapterToggleSwitchesEveryColourToTheOtherDisplay) {
 }
 
 TEST_F(DeveloperMenu, DosShellRunsTheUsersShellWithItsBanner) {
-  test::ScopedEnv shell("SHELL", "/bin/true");
+  ScopedEnv shell("SHELL", "/bin/true");
   testing::internal::CaptureStdout();
   run({K_ENTER});
   std::string out = testing::internal::GetCapturedStdout();

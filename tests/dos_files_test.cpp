@@ -244,10 +244,10 @@ TEST_F(DosFiles, PrinterDevice) {
   for (const char* f : {"bin/lp", "bin/lpstat", "bin/nolpstat"})
     ::chmod(drive.host(f).c_str(), 0755);
   std::string printed = drive.host("printed.out").string();
-  test::EnvVar out("PRINTED", printed.c_str());
+  ScopedEnv out("PRINTED", printed.c_str());
 
   {
-    test::EnvVar prn("BRAXOLIN_PRN", drive.host("prn.out").c_str());
+    ScopedEnv prn("BRAXOLIN_PRN", drive.host("prn.out").c_str());
     EXPECT_TRUE(ISPRINTER());
     EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "PRN"));
     EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "prn"));
@@ -255,15 +255,15 @@ TEST_F(DosFiles, PrinterDevice) {
   }
   {
     std::string cmd = "|" + drive.host("bin/lp").string() + " -d office";
-    test::EnvVar prn("BRAXOLIN_PRN", cmd.c_str());
+    ScopedEnv prn("BRAXOLIN_PRN", cmd.c_str());
     EXPECT_TRUE(ISPRINTER());
     EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "LPT1"));
     EXPECT_EQ(drive.read("printed.out"), "page one\f");
   }
   {
     // Unset: lp when the host names a default printer.
-    test::EnvVar prn("BRAXOLIN_PRN", nullptr);
-    test::EnvVar path("PATH", drive.host("bin").c_str());
+    ScopedEnv prn("BRAXOLIN_PRN", nullptr);
+    ScopedEnv path("PATH", drive.host("bin").c_str());
     EXPECT_TRUE(ISPRINTER());
     EXPECT_TRUE(CMD_COPYFILE("DOC.TXT", "PRN"));
     EXPECT_EQ(drive.read("printed.out"), "page one\fpage one\f");
@@ -274,7 +274,7 @@ TEST_F(DosFiles, PrinterDevice) {
     EXPECT_EQ(e.record().oscode, 21);
   }
   {
-    test::EnvVar prn("BRAXOLIN_PRN", "|no-such-printer-command");
+    ScopedEnv prn("BRAXOLIN_PRN", "|no-such-printer-command");
     EXPECT_FALSE(ISPRINTER());
   }
 }

@@ -15,8 +15,6 @@
 namespace bx {
 namespace {
 
-using test::ScopedEnv;
-
 // A .COM program: creates OUT.TXT in the current directory and writes its
 // command tail (the arguments, after a blank) into it, then ends.
 const std::string kWriteTail(

@@ -230,7 +230,7 @@ TEST_F(FileHandler, EditorRefusesAFileAboveItsLimit) {
       {nullptr, ""},
   };
   for (const Case& c : cases) {
-    test::EnvVar limit("BRAXOLIN_EDIT_MAX", c.limit);
+    ScopedEnv limit("BRAXOLIN_EDIT_MAX", c.limit);
     h.keys({K_TAB, 'F', K_ENTER});
     h.type("big.txt").key(K_ENTER);
     if (*c.refusal) {
@@ -374,14 +374,14 @@ TEST(FileHandlerCopy, NamesOfTheLongestLengthCopyMoveAndSave) {
 TEST_F(FileHandler, PrintFile) {
   drive.write("A.TXT", "to paper");
   {
-    test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("no/such/folder/prn").string());
+    ScopedEnv prn("BRAXOLIN_PRN", drive.host("no/such/folder/prn").string());
     h.keys({K_ENTER, 'P', K_ENTER});
     expect_on_row(12, "Printer is not responding!", 110);
     h.keys({' ', K_ESC});
     run();
     EXPECT_FALSE(drive.exists("no"));
   }
-  test::ScopedEnv prn("BRAXOLIN_PRN", drive.host("printer.out").string());
+  ScopedEnv prn("BRAXOLIN_PRN", drive.host("printer.out").string());
   h.keys({K_ENTER, 'P', K_ENTER, K_ESC});
   run();
   EXPECT_EQ(drive.read("printer.out"), "to paper");

@@ -16,6 +16,7 @@
 #include "core/shared.h"
 #include "dos/drives.h"
 #include "platform/cp437.h"
+#include "platform/environment.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/rt_state.h"
@@ -128,16 +129,6 @@ std::string Harness::attrs() const {
   return out;
 }
 
-namespace {
-
-// HOME before each live TempDrive, innermost last.
-std::vector<std::optional<std::string>>& saved_homes() {
-  static std::vector<std::optional<std::string>> homes;
-  return homes;
-}
-
-}  // namespace
-
 TempDrive::TempDrive() {
   char tmpl[] = "/tmp/bxdrive.XXXXXX";
   char* d = mkdtemp(tmpl);
@@ -146,22 +137,14 @@ TempDrive::TempDrive() {
   std::filesystem::current_path(root_);
   // The drive is the home folder too, so that nothing a test runs writes
   // to the real one (the login file of the first run).
-  const char* home = std::getenv("HOME");
-  saved_homes().push_back(home ? std::optional<std::string>(home) : std::nullopt);
-  setenv("HOME", root_.c_str(), 1);
+  home_ = std::make_unique<ScopedEnv>("HOME", root_.string());
   std::string drive_map = "C=" + root_.string();
   std::string err;
   dos::init_drives(drive_map.c_str(), nullptr, &err);
 }
 
 TempDrive::~TempDrive() {
-  if (!saved_homes().empty()) {
-    if (saved_homes().back())
-      setenv("HOME", saved_homes().back()->c_str(), 1);
-    else
-      unsetenv("HOME");
-    saved_homes().pop_back();
-  }
+  home_.reset();
   std::error_code ec;
   std::filesystem::current_path(old_cwd_, ec);
   std::filesystem::remove_all(root_, ec);

@@ -20,6 +20,7 @@
 namespace bx {
 struct RtState;
 struct Shared;
+class ScopedEnv;
 }  // namespace bx
 
 namespace bx::test {
@@ -94,6 +95,7 @@ class TempDrive {
  private:
   std::filesystem::path root_;
   std::filesystem::path old_cwd_;
+  std::unique_ptr<ScopedEnv> home_;
 };
 
 }  // namespace bx::test

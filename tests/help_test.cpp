@@ -13,6 +13,7 @@
 #include "maint/help_section.h"
 #include "native/decrypt.h"
 #include "platform/program_files.h"
+#include "runtime/color.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "tests/harness.h"

@@ -8,6 +8,7 @@
 #include "core/dialogs.h"
 #include "maint/maint.h"
 #include "native/mouse.h"
+#include "runtime/color.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "tests/key_lists.h"

@@ -8,10 +8,11 @@
 #include "native/decrypt.h"
 #include "native/mouse.h"
 #include "native/putkey.h"
-#include "native/shadow.h"
 #include "native/sysinfo.h"
+#include "runtime/color.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "runtime/shadow.h"
 #include "tests/harness.h"
 
 namespace bx {

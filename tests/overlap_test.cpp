@@ -9,8 +9,6 @@
 namespace bx {
 namespace {
 
-using test::ScopedEnv;
-
 // The plain terminal of the process, pointed at the fixture's console.
 class Overlap : public test::DosFixture {
  public:

@@ -1,6 +1,6 @@
 #pragma once
-// Test helpers for the host side: a pseudo-terminal pair and environment
-// variables set for the length of a test.
+// Test helpers for the host side: a pseudo-terminal pair, and environment
+// variables set for the length of a test (platform/environment.h).
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -9,31 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/environment.h"
+
 namespace bx::test {
-
-class EnvVar {
- public:
-  // A null value unsets the variable.
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // The controlling side of a new pseudo-terminal; the other side is opened
 // by name (slave_path) by the code under test or with open_slave().

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "runtime/alert.h"
+#include "runtime/color.h"
 #include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"

@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fstream>
+#include <functional>
 #include <memory>
 
+#include "core/dialogs.h"
+#include "core/prompt.h"
 #include "core/shared.h"
 #include "platform/headless_terminal.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
+#include "runtime/errout.h"
 #include "runtime/files.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
+#include "runtime/tables.h"
+#include "runtime/viewer.h"
 #include "tests/harness.h"
 
 namespace bx {
@@ -162,32 +169,133 @@ TEST(Strings, XbaseHelpers) {
 }  // namespace
 // A harness made while another's test runs gets a runtime and settings of
 // its own, and the outer harness finds its terminal, screen, keys and
-// services as it left them.
+// services as it left them. Each row is a part of the state: set in the
+// outer harness, found fresh in the inner one (and changed there), and
+// found as it was set once the inner harness has ended.
 TEST(Harness, InnerHarnessLeavesTheOuterIntact) {
-  test::Harness outer;
-  test::TempDrive drive;
-  DISPOUTAT(0, 0, "outer");
-  G.CHOICE = 7;
-  CMD_KEYBOARD("x");
-  EXPECT_EQ(FCREATE("NO\\SUCH\\DIR\\F.TXT"), -1);
-  int outer_error = FERROR();
-  ASSERT_NE(outer_error, 0);
+  long fresh_draw = 0, seeded_draw = 0;  // RANDOM's first draws
   {
-    test::Harness inner;
-    EXPECT_EQ(inner.at(0, 0, 5), "     ");
-    EXPECT_EQ(G.CHOICE, 0);
-    EXPECT_EQ(NEXTKEY(), 0);
-    EXPECT_EQ(FERROR(), 0);
-    DISPOUTAT(0, 0, "inner");
-    flush_screen();
+    test::Harness h;
+    fresh_draw = RANDOM(1000000);
+    set_random_seed(12345);
+    seeded_draw = RANDOM(1000000);
   }
-  EXPECT_EQ(outer.at(0, 0, 5), "outer");
-  EXPECT_EQ(G.CHOICE, 7);
-  EXPECT_EQ(FERROR(), outer_error);
-  EXPECT_EQ(INKEY(0), 'x');
-  int frames = outer.term().frames();
-  flush_screen();  // the outer terminal is still there
-  EXPECT_EQ(outer.term().frames(), frames + 1);
+  int outer_error = 0;
+  struct Part {
+    const char* what;
+    std::function<void(test::Harness&)> set, fresh, kept;
+  };
+  const Part parts[] = {
+      {"screen cells", [](test::Harness&) { DISPOUTAT(0, 0, "outer"); },
+       [](test::Harness& inner) {
+         EXPECT_EQ(inner.at(0, 0, 5), "     ");
+         DISPOUTAT(0, 0, "inner");
+         flush_screen();
+       },
+       [](test::Harness& outer) {
+         EXPECT_EQ(outer.at(0, 0, 5), "outer");
+         int frames = outer.term().frames();
+         flush_screen();  // the outer terminal is still there
+         EXPECT_EQ(outer.term().frames(), frames + 1);
+       }},
+      {"shared settings", [](test::Harness&) { G.CHOICE = 7; },
+       [](test::Harness&) {
+         EXPECT_EQ(G.CHOICE, 0);
+         G.CHOICE = 3;
+       },
+       [](test::Harness&) { EXPECT_EQ(G.CHOICE, 7); }},
+      {"type-ahead", [](test::Harness&) { CMD_KEYBOARD("x"); },
+       [](test::Harness&) {
+         EXPECT_EQ(NEXTKEY(), 0);
+         CMD_KEYBOARD("y");
+       },
+       [](test::Harness&) { EXPECT_EQ(INKEY(0), 'x'); }},
+      {"the last file error",
+       [&](test::Harness&) {
+         EXPECT_EQ(FCREATE("NO\\SUCH\\DIR\\F.TXT"), -1);
+         outer_error = FERROR();
+         ASSERT_NE(outer_error, 0);
+       },
+       [](test::Harness&) { EXPECT_EQ(FERROR(), 0); },
+       [&](test::Harness&) { EXPECT_EQ(FERROR(), outer_error); }},
+      {"the tables' work areas",
+       [](test::Harness&) {
+         ASSERT_TRUE(DBCREATE("T.DBF", {{"NAME", 'C', 10, 0}}));
+         DBSELECTAR(3);
+         ASSERT_TRUE(DBUSEAREA(false, "T.DBF"));
+       },
+       [](test::Harness&) {
+         EXPECT_EQ(SELECT(), 1);
+         EXPECT_FALSE(USED());
+         DBSELECTAR(2);
+       },
+       [](test::Harness&) {
+         EXPECT_EQ(SELECT(), 3);
+         EXPECT_TRUE(USED());
+         DBCLOSEALL();
+       }},
+      {"the button menu's definitions",
+       [](test::Harness&) { PR(Prompt{.row = 4, .col = 4, .text = " A>First          "}); },
+       [](test::Harness& inner) {
+         int choice = -1;
+         inner.run([&] { choice = PRTO(); });
+         EXPECT_EQ(choice, 0);  // no buttons: nothing to wait for
+       },
+       [](test::Harness& outer) {
+         int choice = -1;
+         outer.key(K_ENTER).run([&] { choice = PRTO(); });
+         EXPECT_EQ(choice, 1);
+       }},
+      {"the button menus' clock wait", [](test::Harness&) { set_clock_wait([] { return K_ESC; }); },
+       [](test::Harness&) { EXPECT_FALSE(set_clock_wait([] { return K_ENTER; })); },
+       [](test::Harness&) {
+         KeyWait wait = set_clock_wait(nullptr);
+         ASSERT_TRUE(wait);
+         EXPECT_EQ(wait(), K_ESC);
+       }},
+      {"the RANDOM seed", [](test::Harness&) { set_random_seed(12345); },
+       [&](test::Harness&) { EXPECT_EQ(RANDOM(1000000), fresh_draw); },
+       [&](test::Harness&) { EXPECT_EQ(RANDOM(1000000), seeded_draw); }},
+      {"the error text held while the screen is taken over",
+       [](test::Harness&) {
+         flush_screen();
+         OUTERR("outer\r\n");
+       },
+       [](test::Harness&) {
+         EXPECT_EQ(take_held_errout(), "");
+         flush_screen();
+         OUTERR("inner\r\n");
+       },
+       [](test::Harness&) { EXPECT_EQ(take_held_errout(), "outer\r\n"); }},
+      {"the text viewer's file",
+       [](test::Harness&) {
+         std::ofstream("VIEW.TXT") << "outer line\r\n";
+         ASSERT_EQ(FT_DFSETUP("VIEW.TXT", 0, 0, 24, 79, 1, 0x07, 0x70, "", true, 1, 128, 4096), 0);
+       },
+       [](test::Harness& inner) {
+         int key = -1;
+         inner.run([&] { key = FT_DISPFIL(); });
+         EXPECT_EQ(key, 0);  // nothing set up
+       },
+       [](test::Harness& outer) {
+         int key = -1;
+         outer.key(K_ESC).run([&] { key = FT_DISPFIL(); });
+         EXPECT_EQ(key, K_ESC);
+         EXPECT_EQ(outer.at(0, 0, 10), "outer line");
+         FT_DFCLOSE();
+       }},
+  };
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.what);
+    test::Harness outer;
+    test::TempDrive drive;
+    part.set(outer);
+    {
+      test::Harness inner;
+      part.fresh(inner);
+    }
+    part.kept(outer);
+  }
 }
 
 }  // namespace bx

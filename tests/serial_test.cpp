@@ -14,12 +14,11 @@
 namespace bx {
 namespace {
 
-using test::EnvVar;
 using test::PtyMaster;
 
 TEST(Serial, PortNamesAndOverrides) {
-  EnvVar com1("BRAXOLIN_COM1", nullptr);
-  EnvVar com4("BRAXOLIN_COM4", "/dev/ttyUSB0");
+  ScopedEnv com1("BRAXOLIN_COM1", nullptr);
+  ScopedEnv com4("BRAXOLIN_COM4", "/dev/ttyUSB0");
   EXPECT_EQ(serial_device(1), "/dev/ttyS0");
   EXPECT_EQ(serial_device(4), "/dev/ttyUSB0");
   EXPECT_EQ(serial_device(0), "");
@@ -29,7 +28,7 @@ TEST(Serial, PortNamesAndOverrides) {
 TEST(Serial, DialsAndHangsUp) {
   PtyMaster modem;
   ASSERT_TRUE(modem.ok());
-  EnvVar com2("BRAXOLIN_COM2", modem.slave_path().c_str());
+  ScopedEnv com2("BRAXOLIN_COM2", modem.slave_path().c_str());
   ASSERT_EQ(MDMOPEN(2), 0) << mdm_error(2);
 
   // The line settings show on the modem's side of a pseudo-terminal.
@@ -57,7 +56,7 @@ TEST(Serial, DialsAndHangsUp) {
 TEST(Serial, FullBufferWithoutWaitingSendsWhatFits) {
   PtyMaster modem;
   ASSERT_TRUE(modem.ok());
-  EnvVar com3("BRAXOLIN_COM3", modem.slave_path().c_str());
+  ScopedEnv com3("BRAXOLIN_COM3", modem.slave_path().c_str());
   ASSERT_EQ(MDMOPEN(3), 0) << mdm_error(3);
   std::string big(1 << 20, 'x');
   int sent = MDMSEND(3, big, 0);
@@ -69,8 +68,8 @@ TEST(Serial, FullBufferWithoutWaitingSendsWhatFits) {
 }
 
 TEST(Serial, FailuresGiveAReason) {
-  EnvVar com1("BRAXOLIN_COM1", "/nonexistent/modem");
-  EnvVar com4("BRAXOLIN_COM4", "/dev/null");
+  ScopedEnv com1("BRAXOLIN_COM1", "/nonexistent/modem");
+  ScopedEnv com4("BRAXOLIN_COM4", "/dev/null");
   struct Case {
     int port;
     const char* reason;

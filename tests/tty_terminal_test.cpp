@@ -47,8 +47,8 @@ class Pty : public testing::Test {
     return t.c_lflag;
   }
 
-  test::EnvVar term_{"TERM", "xterm-256color"};
-  test::EnvVar no_colour_{"NO_COLOR", nullptr};
+  ScopedEnv term_{"TERM", "xterm-256color"};
+  ScopedEnv no_colour_{"NO_COLOR", nullptr};
   test::PtyMaster pty_;
   int slave_ = -1;
 };
@@ -164,8 +164,8 @@ TEST_F(Pty, ColourAndMouseByTerminalType) {
       {"vt100", nullptr, false, false},
   };
   for (const auto& c : cases) {
-    test::EnvVar term("TERM", c.term);
-    test::EnvVar no_colour("NO_COLOR", c.no_colour);
+    ScopedEnv term("TERM", c.term);
+    ScopedEnv no_colour("NO_COLOR", c.no_colour);
     auto t = make_tty_terminal(slave_);
     EXPECT_EQ(t->has_colour(), c.colour) << c.term << " " << (c.no_colour ? c.no_colour : "-");
     EXPECT_EQ(t->has_mouse(), c.mouse) << c.term;

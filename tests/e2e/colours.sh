@@ -4,11 +4,7 @@
 # 130 for the buttons' text, light grey #AAAAAA as 248 behind it); an
 # 8-colour terminal keeps its own palette (no 256-colour codes at all).
 set -euo pipefail
-build=${1:?usage: colours.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
-drive="$work/drive"
-mkdir -p "$drive"
 for term in xterm-256color xterm; do
   infocmp "$term" >/dev/null 2>&1 || { echo "SKIP: no terminfo for $term"; exit 0; }
 done

@@ -3,12 +3,8 @@
 # imported from the command line and one through the contact manager's
 # I/O command, each new contact then shown by the contact manager.
 set -euo pipefail
-build=${1:?usage: contacts_import.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=contacts
-drive="$work/drive"
-mkdir -p "$drive"
 open_shell
 first_run
 

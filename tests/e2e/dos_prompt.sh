@@ -4,11 +4,8 @@
 # the menu back at the same button; a launched batch file holding EXIT
 # returns to the menu too.
 set -euo pipefail
-build=${1:?usage: dos_prompt.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=prompt
-drive="$work/drive"
 mkdir -p "$drive/TOOLS"
 printf 'hello from a\r\n' >"$drive/A.TXT"
 printf '@ECHO OFF\r\nECHO before exit> EXITED.TXT\r\nEXIT\r\n' >"$drive/TOOLS/EXITER.BAT"

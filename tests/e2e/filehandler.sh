@@ -4,11 +4,8 @@
 # back into the file handler, and leaving it shows the main menu with the
 # button of the entry that opened it.
 set -euo pipefail
-build=${1:?usage: filehandler.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=files
-drive="$work/drive"
 hello_script
 open_shell
 first_run

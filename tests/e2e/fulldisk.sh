@@ -3,12 +3,9 @@
 # BX_RUN.BAT cannot be rewritten; the menu says so and empties it, so that
 # Esc, Y ends the chain instead of running the program again.
 set -euo pipefail
-build=${1:?usage: fulldisk.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
 command -v prlimit >/dev/null || { echo "SKIP: no prlimit to fill the disk"; exit 0; }
-bin=$(cd "$build" && pwd)
 session=fulldisk
-drive="$work/drive"
 mkdir -p "$drive/TOOLS"
 # The program counts its runs, then leaves no room for any file of the
 # interpreter that ran it (and so of the menu it starts next).

@@ -6,16 +6,9 @@
 # folders on PATH, menu starts the menu from the prefix on a fresh drive,
 # finds the tutorial and the help text, and quits leaving the terminal sane.
 set -euo pipefail
-build=${1:?usage: install.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-build=$(cd "$build" && pwd)
 prefix="$work/prefix"
 session=install
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 # What an installation under root must hold.
 check_tree() {
@@ -30,7 +23,7 @@ check_tree() {
   done
 }
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || {
+cmake --install "$bin" --prefix "$prefix" >"$work/install.log" || {
   cat "$work/install.log"
   fail "cmake --install --prefix"
 }
@@ -41,7 +34,7 @@ if grep -E '^-- (Installing|Up-to-date): ' "$work/install.log" | grep -v -- "-- 
 fi
 
 # Staged for a package: DESTDIR is put before the prefix everywhere.
-DESTDIR="$work/stage" cmake --install "$build" --prefix /opt/braxolin-e2e >"$work/stage.log" || {
+DESTDIR="$work/stage" cmake --install "$bin" --prefix /opt/braxolin-e2e >"$work/stage.log" || {
   cat "$work/stage.log"
   fail "cmake --install with DESTDIR"
 }
@@ -73,10 +66,7 @@ if command -v man >/dev/null; then
   done
 fi
 
-# A fresh drive: nothing but what the installed programs write.
-drive="$work/drive"
-mkdir -p "$drive"
-
+# The drive holds nothing but what the installed programs write.
 tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
   "env -i HOME='$drive' HISTFILE=/dev/null TERM=\"\$TERM\" LC_ALL=C.UTF-8 BRAXOLIN_DRIVES='C=$drive' PATH='$prefix/bin:/usr/bin:/bin' bash --norc --noprofile; sleep 30"
 type_line "PS1='> '"

@@ -6,12 +6,8 @@
 # the menu comes back and takes keys, and the chain then ends with the
 # terminal in its normal state.
 set -euo pipefail
-build=${1:?usage: jobcontrol.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=jobs
-drive="$work/drive"
-mkdir -p "$drive"
 open_shell
 first_run
 

@@ -5,11 +5,8 @@
 # menu (Alt-=) leaves the menu working, and Esc then Y ends the chain with
 # the terminal in its normal state.
 set -euo pipefail
-build=${1:?usage: mainmenu.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=menu
-drive="$work/drive"
 hello_script
 open_shell
 first_run

@@ -4,14 +4,12 @@
 # without Enter, MENU comes back, and the start text ends the chain with
 # the terminal in its normal state.
 set -euo pipefail
-build=$(cd "${1:?build directory}" && pwd)
-work=$(mktemp -d)
-session="bxmenu$$"
-trap 'tmux kill-session -t "$session" 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/tmux.bash"
+session=chain
 
-mkdir -p "$work/BX"
-printf 'ECHO OFF\r\nC:\r\nCD \\BX\r\nBRAXOLIN //E0 //BC START %%1 %%2\r\nBX_RUN\r\n' >"$work/MENU.BAT"
-cat >"$work/BX/braxolin" <<'SCRIPT'
+mkdir -p "$drive/BX"
+printf 'ECHO OFF\r\nC:\r\nCD \\BX\r\nBRAXOLIN //E0 //BC START %%1 %%2\r\nBX_RUN\r\n' >"$drive/MENU.BAT"
+cat >"$drive/BX/braxolin" <<'SCRIPT'
 #!/bin/sh
 echo "braxolin $*" >> RUNS.LOG
 if [ -f LAUNCHED ]; then
@@ -21,34 +19,23 @@ else
   printf 'ECHO launched\r\nPAUSE\r\nC:\r\nMENU CAT 2\r\n' > BX_RUN.BAT
 fi
 SCRIPT
-chmod +x "$work/BX/braxolin"
+chmod +x "$drive/BX/braxolin"
 
-tmux new-session -d -s "$session" -x 80 -y 25 \
-  "cd '$work' && BRAXOLIN_DRIVES='C=$work' PATH='$build':\"\$PATH\" menu; stty -a > '$work/stty.txt'; echo chain-finished; sleep 60"
+tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
+  "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' menu; stty -a > '$work/stty.txt'; echo chain-finished; sleep 60"
 
-wait_for() {
-  for _ in $(seq 1 100); do
-    if tmux capture-pane -p -t "$session" | grep -q "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "timed out waiting for: $1" >&2
-  tmux capture-pane -p -t "$session" >&2
-  exit 1
-}
-
-wait_for "Press any key to continue"
-tmux send-keys -t "$session" x
-wait_for "chain-finished"
-screen=$(tmux capture-pane -p -t "$session")
-grep -q "Type MENU to activate Braxolin" <<<"$screen"
+wait_for "Press any key to continue" "PAUSE in the launched program's batch file"
+keys x
+wait_for "chain-finished" "the end of the chain"
+screen=$(tmx capture-pane -p -t "$session")
+grep -q "Type MENU to activate Braxolin" <<<"$screen" || fail "the start text"
 if grep -q "Press any key" <<<"$screen"; then
-  echo "CLS did not clear the screen" >&2
-  exit 1
+  fail "CLS did not clear the screen"
 fi
-diff <(printf 'braxolin //E0 //BC START\nbraxolin //E0 //BC START CAT 2\n') "$work/BX/RUNS.LOG"
-grep -qw icanon "$work/stty.txt" && grep -qw echo "$work/stty.txt"
+diff <(printf 'braxolin //E0 //BC START\nbraxolin //E0 //BC START CAT 2\n') "$drive/BX/RUNS.LOG" ||
+  fail "the runs of braxolin"
+grep -qw icanon "$work/stty.txt" && grep -qw echo "$work/stty.txt" || fail "terminal left raw"
 if grep -qw -- -icanon "$work/stty.txt" || grep -qw -- -echo "$work/stty.txt"; then
-  echo "terminal left raw" >&2
-  exit 1
+  fail "terminal left raw"
 fi
 echo "menu chain: ok"

@@ -4,12 +4,8 @@
 # are left for what runs next, on a terminal with an alternate screen
 # (xterm) or without one (the Linux console).
 set -euo pipefail
-build=${1:?usage: quit.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=quit
-drive="$work/drive"
-mkdir -p "$drive"
 open_shell
 first_run
 

@@ -2,9 +2,7 @@
 # The real terminal in tmux: "braxolin --keytest" at 80 x 25 and centred in
 # 100 x 30; the box characters, a key and a mouse click must arrive.
 set -euo pipefail
-build=${1:?usage: terminal.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)/braxolin
 
 # Sends an SGR mouse press and release at a terminal cell (from 1).
 click() {
@@ -22,7 +20,7 @@ check() {
   session="s${cols}x${rows}"
   tmx new-session -d -s "$session" -x "$cols" -y "$rows" -c "$work" \
     -e TERM="$term" -e BRAXOLIN_DRIVES="C=$work" \
-    "$bin --keytest; echo BX_EXIT=\$?; sleep 30"
+    "$bin/braxolin --keytest; echo BX_EXIT=\$?; sleep 30"
 
   wait_for "^ {$left}╔═{78}╗\$" "double-line box at column $left"
   local line

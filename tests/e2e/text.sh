@@ -5,16 +5,8 @@
 # and an external viewer given as a Linux path (set in a BRAXOLIN.CFG with
 # LF line ends) shows a file.
 set -euo pipefail
-build=${1:?usage: text.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=text
-drive="$work/drive"
-fail() {
-  echo "FAIL: $*"
-  tmx capture-pane -p -t "$session"
-  exit 1
-}
 mkdir -p "$drive/VIEW"
 printf 'Gr\xc3\xbc\xc3\x9fe \xe2\x82\xac \xc5\x82 \xe4\xb8\xad\n' >"$drive/gruss.txt"
 printf 'first line of the notes\n' >"$drive/VIEW/notes.txt"

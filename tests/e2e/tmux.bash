@@ -1,12 +1,17 @@
-# Sourced by the end-to-end tests that drive a program in tmux: a private
-# tmux server with its own configuration, a work folder removed at the end,
-# and polling of the pane of $session. Without tmux the test is skipped.
+# Sourced by the end-to-end tests that drive a program in tmux, whose one
+# argument is the build folder: $bin is that folder (the built programs),
+# $work a work folder removed at the end, $drive an empty folder in it for
+# drive C:; a private tmux server with its own configuration, polling of the
+# pane of $session, and fail. Without tmux the test is skipped.
+bin=$(cd "${1:?usage: $(basename "$0") BUILD_DIR}" && pwd)
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed, so the real-terminal test cannot run"
   exit 0
 fi
 export LC_ALL=C.UTF-8
 work=$(mktemp -d)
+drive="$work/drive"
+mkdir -p "$drive"
 sock="bx-e2e-$(basename "$0" .sh)-$$"
 tmx() { tmux -L "$sock" -f "$work/tmux.conf" "$@"; }
 cleanup() {
@@ -16,6 +21,13 @@ cleanup() {
 trap cleanup EXIT
 printf 'set -g status off\nset -g escape-time 0\n' >"$work/tmux.conf"
 
+# Ends the test as failed, showing the pane of $session when there is one.
+fail() {
+  echo "FAIL${session:+ ($session)}: $*"
+  if [ -n "${session:-}" ]; then tmx capture-pane -p -t "$session" 2>/dev/null || true; fi
+  exit 1
+}
+
 # Polls the pane until a line matches the pattern (10 s at most).
 wait_for() {
   local pattern=$1 what=$2
@@ -23,9 +35,7 @@ wait_for() {
     if tmx capture-pane -p -t "$session" | grep -qE -- "$pattern"; then return 0; fi
     sleep 0.1
   done
-  echo "FAIL ($session): $what"
-  tmx capture-pane -p -t "$session"
-  exit 1
+  fail "$what"
 }
 
 # One row of BRAXOLIN.DEF: MENU, SHORT, LONG, PASS, EXEC, CLINE, P.

@@ -8,20 +8,10 @@
 # entry refuses a wrong one and lets the right one in, and at the end only
 # the menu's own files are left in the drive and the terminal is sane.
 set -euo pipefail
-build=${1:?usage: walkthrough.sh BUILD_DIR}
 source "$(dirname "$0")/tmux.bash"
-bin=$(cd "$build" && pwd)
 session=walk
-drive="$work/drive"
-mkdir -p "$drive"
 
 text() { tmx send-keys -t "$session" -l "$1"; }
-fail() {
-  echo "FAIL: $*"
-  tmx capture-pane -p -t "$session"
-  exit 1
-}
-
 # The user already has a start-up file.
 printf 'PROMPT $P$G\r\nPATH C:\\DOS\r\n' >"$drive/AUTOEXEC.BAT"
 cp "$drive/AUTOEXEC.BAT" "$work/autoexec.old"

@@ -1,4 +1,4 @@
-#include "native/shadow.h"
+#include "runtime/shadow.h"
 
 #include "runtime/screen.h"
 

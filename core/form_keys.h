@@ -1,7 +1,8 @@
 #pragma once
-// While the maintenance forms run: the cursor shows and F10 saves the
-// form (it types PgDn); afterwards F10 has its former action again and
-// the cursor is hidden.
+// While a form runs: the cursor shows and F10 saves the form, as in every
+// form of the system (it types the key that accepts it: PgDn, or Ctrl-W in
+// the text editor); afterwards F10 has its former action again and the
+// cursor is hidden.
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -10,7 +11,8 @@ namespace bx {
 
 class FormKeys {
  public:
-  FormKeys() : old_f10_(SETKEY(K_F10, [](const KeyCall&) { CMD_KEYBOARD(CHR(K_PGDN)); })) {
+  explicit FormKeys(int saves_with = K_PGDN)
+      : old_f10_(SETKEY(K_F10, [saves_with](const KeyCall&) { CMD_KEYBOARD(CHR(saves_with)); })) {
     SETCURSOR(SC_NORMAL);
   }
   ~FormKeys() {
