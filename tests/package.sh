@@ -132,7 +132,9 @@ owner() {
 }
 for p in braxolin bxcmd bxdemo; do
   for lib in $(readelf -d "$x/usr/bin/$p" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$x/usr/bin/$p" | awk -v l="$lib" '$1 == l && $2 == "=>" { print $3 }')
+    # The dynamic loader is listed by its path alone, without "=>".
+    path=$(ldd "$x/usr/bin/$p" | awk -v l="$lib" '$1 == l && $2 == "=>" { print $3 }
+      $2 != "=>" && $1 ~ ("/" l "$") { print $1 }')
     [ -n "$path" ] || fail "$p: $lib not found"
     pkg=$(owner "$path") || fail "$p: no package holds $path"
     grep -qx "$pkg" <<<"$depends" || fail "$p loads $lib of $pkg, and Depends lacks it: $depends"
@@ -151,7 +153,13 @@ names Recommends | grep -qx dosbox && fail "dosbox is recommended"
 
 # --- lintian (tools/deps installs it) ---
 command -v lintian >/dev/null || fail "lintian is missing (tools/deps installs it)"
-lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1 || {
+# A build that links ncursesw in (BX_STATIC_LIBS, the default for speed)
+# embeds it, which Debian refuses in a package; tools/deb builds the
+# package for users without it and runs lintian on that in full.
+suppress=()
+grep -q '^BX_STATIC_LIBS:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null &&
+  suppress=(--suppress-tags embedded-library)
+lintian --fail-on error --tag-display-limit 0 "${suppress[@]}" "$deb" >"$work/lintian.txt" 2>&1 || {
   cat "$work/lintian.txt"
   fail "lintian reports errors"
 }
