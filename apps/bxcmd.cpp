@@ -11,6 +11,7 @@
 #include "command/batch.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "platform/hostfile.h"
 #include "runtime/app.h"
 
 namespace {
@@ -57,6 +58,7 @@ std::string base_name(std::string_view path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bx::size_limit_as_full_disk();
   using namespace bx::dos;
   bool as_menu = argc > 0 && base_name(argv[0]) == "menu";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
