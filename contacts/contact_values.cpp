@@ -1,6 +1,7 @@
 #include "contacts/contact_values.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "contacts/csv.h"
 #include "contacts/vcard.h"
@@ -36,29 +37,29 @@ std::string component(const std::vector<std::string>& c, size_t i) {
   return i < c.size() ? trim(c[i]) : std::string();
 }
 
-// The field a number goes to by its types; a number of no known type
-// (cell, voice, none) takes the first free of home and work.
-void take_phone(ContactValues& c, const VcardProperty& p) {
-  std::string number = trim(p.text());
-  if (number.rfind("tel:", 0) == 0) number = number.substr(4);
-  if (number.empty()) return;
-  std::vector<const char*> wanted;
-  if (p.has_type("fax"))
-    wanted = {"FAXPHONE"};
-  else if (p.has_type("pager"))
-    wanted = {"PAGER"};
-  else if (p.has_type("work"))
-    wanted = {"WORKPHONE"};
-  else if (p.has_type("home"))
-    wanted = {"HOMEPHONE"};
-  else
-    wanted = {"HOMEPHONE", "WORKPHONE"};
-  for (const char* field : wanted) {
-    if (!c.get(field).empty()) continue;
-    c.set(field, number);
-    return;
-  }
-  c.notes.push_back("number " + number + " left out (no free field for it)");
+// The field a number's types ask for: fax and pager before work and home
+// (a work fax is a fax); none for cell, voice and the rest.
+std::string phone_field_of(const VcardProperty& p, const std::string& label) {
+  auto is = [&](const char* type) {
+    std::string l = upper_ascii(label);
+    std::string t = upper_ascii(type);
+    return p.has_type(type) || l.find(t) != std::string::npos;
+  };
+  if (is("fax")) return "FAXPHONE";
+  if (is("pager")) return "PAGER";
+  if (is("cell") || is("mobile")) return {};
+  if (is("work")) return "WORKPHONE";
+  if (is("home")) return "HOMEPHONE";
+  return {};
+}
+
+// The label an iPhone gives the properties of a group ("item1.X-ABLabel:
+// _$!<HomeFAX>!$_" or a label of the user's own).
+std::string group_label(const Vcard& card, const std::string& group) {
+  if (group.empty()) return {};
+  for (const VcardProperty& p : card.properties)
+    if (p.group == group && p.name == "X-ABLABEL") return p.text();
+  return {};
 }
 
 ContactValues contact_of_card(const Vcard& card) {
@@ -93,7 +94,10 @@ ContactValues contact_of_card(const Vcard& card) {
       c.set("ZIPCODE", component(a, 5));
       c.set("COUNTRY", component(a, 6));
     } else if (p.name == "TEL") {
-      take_phone(c, p);
+      std::string number = trim(p.text());
+      if (number.rfind("tel:", 0) == 0) number = number.substr(4);
+      if (!number.empty())
+        c.phones.push_back({number, phone_field_of(p, group_label(card, p.group))});
     } else if (p.name == "EMAIL" && c.get("EMAIL").empty()) {
       c.set("EMAIL", trim(p.text()));
     } else if (p.name == "NOTE" && c.get("NOTES").empty()) {
@@ -104,7 +108,61 @@ ContactValues contact_of_card(const Vcard& card) {
   return c;
 }
 
+bool one_of(std::string_view word, std::initializer_list<const char*> words) {
+  std::string w = upper_ascii(word);
+  for (const char* x : words)
+    if (w == x) return true;
+  return false;
+}
+
 }  // namespace
+
+StructuredName split_name(std::string_view full) {
+  StructuredName n;
+  std::string name = trim(full);
+  // "Family, Given" as address books sort names.
+  if (size_t comma = name.find(','); comma != std::string::npos) {
+    std::string rest = trim(std::string_view(name).substr(comma + 1));
+    if (!one_of(rest, {"JR", "JR.", "SR", "SR.", "II", "III", "IV", "PHD", "PH.D.", "MD", "M.D.",
+                       "ESQ", "ESQ."})) {
+      n.family = trim(std::string_view(name).substr(0, comma));
+      n.given = rest;
+      return n;
+    }
+  }
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while (pos < name.size()) {
+    size_t end = name.find(' ', pos);
+    if (end == std::string::npos) end = name.size();
+    if (end > pos) words.push_back(name.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  auto strip_comma = [](std::string w) {
+    if (!w.empty() && w.back() == ',') w.pop_back();
+    return w;
+  };
+  std::vector<std::string> suffixes, prefixes;
+  while (words.size() > 1 &&
+         one_of(strip_comma(words.back()), {"JR", "JR.", "SR", "SR.", "II", "III", "IV", "PHD",
+                                            "PH.D.", "MD", "M.D.", "ESQ", "ESQ."})) {
+    suffixes.insert(suffixes.begin(), strip_comma(words.back()));
+    words.pop_back();
+  }
+  while (words.size() > 1 && one_of(words.front(), {"MR", "MR.", "MRS", "MRS.", "MS", "MS.", "DR",
+                                                    "DR.", "PROF", "PROF.", "MISS"})) {
+    prefixes.push_back(words.front());
+    words.erase(words.begin());
+  }
+  if (!words.empty()) {
+    n.family = strip_comma(words.back());
+    words.pop_back();
+  }
+  n.given = join(words, " ");
+  n.prefix = join(prefixes, " ");
+  n.suffix = join(suffixes, " ");
+  return n;
+}
 
 bool is_phone_field(std::string_view field) {
   return field == "HOMEPHONE" || field == "WORKPHONE" || field == "FAXPHONE" || field == "PAGER";
@@ -136,56 +194,14 @@ ContactList contacts_from_vcard(std::string_view text) {
   return list;
 }
 
-ContactList contacts_from_csv(std::string_view text, const std::vector<std::string>& fields) {
-  ContactList list;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  CsvText csv = parse_csv(text);
-  if (!csv.error.empty() || csv.records.empty()) {
-    list.error = csv.error.empty() ? "it is empty" : csv.error;
-    return list;
-  }
-  // The header: the field each column goes to, or none.
-  std::vector<std::string> target;
-  std::vector<std::string> unknown;
-  bool any = false;
-  for (const std::string& name : csv.records[0].fields) {
-    std::string field = upper_ascii(trim(name));
-    bool known = std::find(fields.begin(), fields.end(), field) != fields.end();
-    any = any || known;
-    if (!known && !field.empty()) unknown.push_back(trim(name));
-    target.push_back(known ? field : std::string());
-  }
-  if (!any) {
-    list.error = "its first line names no field of the table";
-    return list;
-  }
-  if (!unknown.empty())
-    list.notes.push_back("columns left out (no such field): " + join(unknown, ", "));
-  for (size_t r = 1; r < csv.records.size(); ++r) {
-    const CsvRecord& rec = csv.records[r];
-    ContactValues c;
-    c.line = rec.line;
-    for (size_t i = 0; i < rec.fields.size() && i < target.size(); ++i)
-      if (!target[i].empty()) c.set(target[i], rec.fields[i]);
-    if (rec.fields.size() > target.size())
-      c.notes.push_back("values beyond the last column left out");
-    list.contacts.push_back(std::move(c));
-  }
-  return list;
-}
-
 std::string vcard_of(const ContactValues& c) {
   auto esc = [](std::string_view s) { return vcard_escape(s); };
   std::string name = c.get("NAME");
-  // N: the last word as the family name, the rest as given names.
-  std::string family = name, given;
-  if (size_t sp = name.rfind(' '); sp != std::string::npos) {
-    family = name.substr(sp + 1);
-    given = name.substr(0, sp);
-  }
+  StructuredName n = split_name(name);
   std::string out = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
   out += vcard_line("FN:" + esc(name));
-  out += vcard_line("N:" + esc(family) + ";" + esc(given) + ";;;");
+  out += vcard_line("N:" + esc(n.family) + ";" + esc(n.given) + ";;" + esc(n.prefix) + ";" +
+                    esc(n.suffix));
   if (!c.get("COMPANY").empty()) out += vcard_line("ORG:" + esc(c.get("COMPANY")));
   std::vector<std::string> adr = {c.get("ADDRESS"), c.get("CITY"), c.get("ST"), c.get("ZIPCODE"),
                                   c.get("COUNTRY")};
