@@ -229,19 +229,19 @@ TEST_F(ContactTransfer, LeavesOutWhatTheTableCannotHoldAndSaysWhy) {
       "\xC5\x81ukasz Nowak,Krak\xC3\xB3w,,,\n"
       "Ann Lee,Town,A note far longer than thirty characters,+44 20 7946 0958 9,\n"
       ",,,,x@example.com\n"
-      "Bob,\xFF,,,\n",
+      "Bob,Town,,555-0100\x07,\n",
       ContactFormat::kCsv);
   EXPECT_EQ(r.added, 1);
   ASSERT_EQ(r.notes.size(), 3u);
   EXPECT_EQ(r.notes[0], "columns left out (no such field): email");
   EXPECT_EQ(r.notes[1],
-            "line 3 (Ann Lee): WORKPHONE +44 20 7946 0958 9 left out (longer than 12 characters)");
+            "line 3 (Ann Lee): number +44 20 7946 0958 9 left out (longer than 12 characters)");
   EXPECT_EQ(r.notes[2], "line 3 (Ann Lee): NOTES cut to 30 characters");
   ASSERT_EQ(r.skipped.size(), 3u);
   EXPECT_EQ(r.skipped[0],
             "line 2 (\xC5\x81ukasz Nowak): NAME holds characters the table cannot hold: \xC5\x81");
   EXPECT_EQ(r.skipped[1], "line 4: it holds no value for the table");
-  EXPECT_EQ(r.skipped[2], "line 5 (Bob): CITY holds characters the table cannot hold: \\xFF");
+  EXPECT_EQ(r.skipped[2], "line 5 (Bob): WORKPHONE holds a control character");
 }
 
 TEST_F(ContactTransfer, AFileOfAnotherKindChangesNothing) {
@@ -289,7 +289,7 @@ TEST_F(ContactOptions, ImportsAndExportsFromTheCommandLine) {
   EXPECT_FALSE(run({"START"}));  // not ours
   drive.write("in.csv", "NAME,NOTES\r\n\"Lee, Ann\",\"two\nlines\"\r\n");
   EXPECT_EQ(run({"--import-contacts", drive.host("in.csv").string()}), 0) << err.str();
-  EXPECT_EQ(out.str(), "1 contacts added to CONTACT.DBF, 0 left out\n");
+  EXPECT_EQ(out.str(), "1 contact added to CONTACT.DBF, 0 left out\n");
   EXPECT_EQ(run({"--export-contacts=" + drive.host("out.txt").string(), "--format", "vcard"}), 0);
   EXPECT_NE(drive.read("out.txt").find("FN:Lee\\, Ann\r\n"), std::string::npos);
   EXPECT_NE(drive.read("out.txt").find("NOTE:two\\nlines\r\n"), std::string::npos);
@@ -344,7 +344,7 @@ TEST_F(ContactOptions, TheManagersIoCommandImportsAndShowsTheNewContact) {
   h.then([&] { report = h.text(); }).key(' ');
   h.then([&] { shown = h.at(8, 20, 15); }).key('Q');
   h.run(CONMAN);
-  EXPECT_NE(report.find("1 contacts added, 0 left out."), std::string::npos) << report;
+  EXPECT_NE(report.find("1 contact added, 0 left out."), std::string::npos) << report;
   EXPECT_EQ(shown, "Name: Zoe Quinn");
   EXPECT_EQ(rows_of("CONTACT.DBF").size(), 2u);  // the sample and Zoe
 }
