@@ -105,7 +105,8 @@ bool has_control(std::string_view s) {
 
 // A table value as UTF-8: its trailing blanks gone, its CR LF breaks "\n".
 std::string host_text(std::string_view stored, int code_page) {
-  std::string v = RTRIM(stored);
+  std::string_view v = stored.substr(0, stored.find_last_not_of(' ') + 1);
+  if (v.find("\r\n") == std::string_view::npos) return dbf::to_utf8(v, code_page);
   std::string out;
   size_t pos = 0;
   for (;;) {
@@ -315,59 +316,54 @@ std::optional<ContactFormat> contact_format(std::string_view file, std::string_v
 
 ImportReport import_contacts(std::string_view text, ContactFormat format) {
   ImportReport report;
-  std::vector<TableField> fields = character_fields();
-  ContactList list = format == ContactFormat::kVcard ? contacts_from_vcard(text)
-                                                     : contacts_from_csv(text, names_of(fields));
-  if (!list.error.empty()) {
-    report.error = printable(list.error);
-    return report;
-  }
-  for (const auto& n : list.notes) report.notes.push_back(printable(n));
-  const int code_page = DBCODEPAGE();
-  std::vector<std::vector<std::string>> rows;
-  for (const ContactValues& c : list.contacts) {
-    Stored s = c.error.empty() ? StoreForm(c, fields, code_page).make() : Stored{{}, c.error, {}};
-    if (!s.why.empty()) {
-      report.skipped.push_back(who(c) + ": " + s.why);
-      continue;
-    }
-    for (const auto& n : c.notes) report.notes.push_back(who(c) + ": " + printable(n));
-    for (const auto& n : s.notes) report.notes.push_back(who(c) + ": " + printable(n));
-    rows.push_back(std::move(s.values));
-  }
-  if (rows.empty()) return report;
   if (!DBWRITABLE()) {
-    report.failure = DBCODEPAGE() != 437 && !dbf::code_page_supported(DBCODEPAGE())
+    report.failure = !dbf::code_page_supported(DBCODEPAGE())
                          ? "the table is in code page " + std::to_string(DBCODEPAGE()) +
                                ", which cannot be written"
                          : "the table is open for reading only";
     return report;
   }
+  const std::vector<TableField> fields = character_fields();
+  const int code_page = DBCODEPAGE();
   // Every contact in one change of the table, written once: killed at any
   // moment the table holds all of them or none. A failure of the table
-  // gives the change up (no write goes on after it) and is reported.
+  // gives the change up (nothing is written after it) and is reported.
   std::optional<ErrorRecord> failed;
   ErrorHandler former = ERRORBLOCK([&failed](const ErrorRecord& e) {
     if (!failed) failed = e;
     return ErrorAnswer{0};
   });
+  int added = 0;
+  auto take = [&](const ContactValues& c) {
+    if (failed) return;
+    Stored s = c.error.empty() ? StoreForm(c, fields, code_page).make() : Stored{{}, c.error, {}};
+    if (!s.why.empty()) {
+      report.skipped.push_back(who(c) + ": " + s.why);
+      return;
+    }
+    for (const auto& n : c.notes) report.notes.push_back(who(c) + ": " + printable(n));
+    for (const auto& n : s.notes) report.notes.push_back(who(c) + ": " + printable(n));
+    long before = LASTREC();
+    DBAPPEND();
+    if (failed || LASTREC() != before + 1) return;
+    for (size_t i = 0; i < fields.size() && !failed; ++i)
+      FIELDPUTSTORED(fields[i].pos, s.values[i]);
+    ++added;
+  };
   {
     DbChange change;
-    for (const auto& values : rows) {
-      long before = LASTREC();
-      DBAPPEND();
-      if (failed || LASTREC() != before + 1) break;
-      for (size_t i = 0; i < fields.size() && !failed; ++i)
-        FIELDPUTSTORED(fields[i].pos, values[i]);
-      if (failed) break;
+    if (format == ContactFormat::kVcard) {
+      report.error = printable(each_vcard_contact(text, take));
+    } else {
+      ContactList list = contacts_from_csv(text, names_of(fields));
+      report.error = printable(list.error);
+      for (const auto& n : list.notes) report.notes.push_back(printable(n));
+      for (const ContactValues& c : list.contacts) take(c);
     }
-    if (!failed && change.commit()) report.added = static_cast<int>(rows.size());
+    if (report.error.empty() && !failed && added > 0 && change.commit()) report.added = added;
   }
   ERRORBLOCK(former);
-  if (failed) {
-    report.failure = failure_text(*failed);
-    report.added = 0;
-  }
+  if (failed) report.failure = failure_text(*failed);
   return report;
 }
 
@@ -380,10 +376,13 @@ std::string export_contacts(ContactFormat format, int* count) {
   for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
     if (DELETED()) continue;  // whatever SET DELETED says
     ContactValues c;
+    c.values.reserve(fields.size());
     for (const auto& f : fields) {
       std::string_view v = FIELDSTORED(f.pos);
-      if (is_phone_field(f.field.name) && RTRIM(v) == RTRIM(kBlankPhone)) v = {};
-      c.set(f.field.name, host_text(v, code_page));
+      if (is_phone_field(f.field.name) &&
+          v.substr(0, v.find_last_not_of(' ') + 1) == kBlankPhone.substr(0, 8))
+        v = {};
+      c.values.emplace_back(f.field.name, host_text(v, code_page));  // each field once
     }
     out += format == ContactFormat::kCsv ? csv_of(c, names) : vcard_of(c);
     ++n;

@@ -37,19 +37,21 @@ std::string component(const std::vector<std::string>& c, size_t i) {
   return i < c.size() ? trim(c[i]) : std::string();
 }
 
-// The field a number's types ask for: fax and pager before work and home
-// (a work fax is a fax); none for cell, voice and the rest.
+// The field a number's types (and its item label) ask for: fax and pager
+// before work and home (a work fax is a fax); none for cell, voice and the
+// rest.
 std::string phone_field_of(const VcardProperty& p, const std::string& label) {
-  auto is = [&](const char* type) {
-    std::string l = upper_ascii(label);
-    std::string t = upper_ascii(type);
-    return p.has_type(type) || l.find(t) != std::string::npos;
-  };
-  if (is("fax")) return "FAXPHONE";
-  if (is("pager")) return "PAGER";
-  if (is("cell") || is("mobile")) return {};
-  if (is("work")) return "WORKPHONE";
-  if (is("home")) return "HOMEPHONE";
+  const char* const kinds[] = {"FAX", "PAGER", "CELL", "MOBILE", "WORK", "HOME"};
+  bool is[std::size(kinds)] = {};
+  std::string words = upper_ascii(label);
+  for (const auto& [name, value] : p.params)
+    if (name == "TYPE") words += "," + upper_ascii(value);
+  for (size_t k = 0; k < std::size(kinds); ++k) is[k] = words.find(kinds[k]) != std::string::npos;
+  if (is[0]) return "FAXPHONE";
+  if (is[1]) return "PAGER";
+  if (is[2] || is[3]) return {};
+  if (is[4]) return "WORKPHONE";
+  if (is[5]) return "HOMEPHONE";
   return {};
 }
 
@@ -185,12 +187,16 @@ void ContactValues::set(std::string_view field, std::string value) {
   values.emplace_back(std::string(field), std::move(value));
 }
 
+std::string each_vcard_contact(std::string_view text,
+                               const std::function<void(const ContactValues&)>& f) {
+  return each_vcard(text, [&f](const Vcard& card) { f(contact_of_card(card)); });
+}
+
 ContactList contacts_from_vcard(std::string_view text) {
   ContactList list;
-  VcardText cards = parse_vcards(text);
-  list.error = cards.error;
-  if (!list.error.empty()) return list;
-  for (const Vcard& card : cards.cards) list.contacts.push_back(contact_of_card(card));
+  list.error =
+      each_vcard_contact(text, [&list](const ContactValues& c) { list.contacts.push_back(c); });
+  if (!list.error.empty()) list.contacts.clear();
   return list;
 }
 

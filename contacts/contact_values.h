@@ -2,6 +2,7 @@
 // Contacts as they cross between the contact table and the address books
 // of other programs: values in UTF-8 under the table's field names, read
 // from and written as vCard (contacts/vcard.h) and CSV (contacts/csv.h).
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,10 @@ struct ContactList {
 // address, numbers with their types (an iPhone's item label counts as a
 // type), the first e-mail address (as EMAIL) and the note.
 ContactList contacts_from_vcard(std::string_view text);
+// The same contact by contact, as the cards are read (a large file is not
+// held twice); the error when the text is no vCard text.
+std::string each_vcard_contact(std::string_view text,
+                               const std::function<void(const ContactValues&)>& f);
 // The rows of a CSV text whose first row names the columns: the fields of
 // the table by their names (any case), and the columns of Outlook's,
 // Thunderbird's and Google Contacts' exports (contacts/csv_columns.h).

@@ -3,6 +3,7 @@
 // parameters, escaped and structured values; the quoted-printable values of
 // version 2.1 (soft line breaks, "=XX" bytes) in the character set their
 // CHARSET names, all as UTF-8.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -40,6 +41,9 @@ struct VcardText {
 };
 
 VcardText parse_vcards(std::string_view text);
+// The same card by card, as they are read: f is called with each; the
+// error when the text is no vCard text (f is then never called).
+std::string each_vcard(std::string_view text, const std::function<void(const Vcard&)>& f);
 
 // A text value with backslashes, commas, semicolons and line breaks
 // escaped.

@@ -1,5 +1,6 @@
 #include "runtime/dbf_codepage.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unordered_map>
@@ -288,6 +289,8 @@ std::string from_cp437(std::string_view text, int cp) {
 }
 
 std::string to_utf8(std::string_view text, int cp) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(text);
   if (cp == 437) return cp437_to_utf8(text);
   const High* h = high_of(cp);
   std::string out;
@@ -311,6 +314,8 @@ std::string to_utf8(std::string_view text, int cp) {
 }
 
 std::optional<std::string> from_utf8(std::string_view utf8, int cp, std::string* lacking) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+    return std::string(utf8);
   if (cp == 437) return utf8_to_cp437_exact(utf8, lacking);
   const High* h = high_of(cp);
   // The byte of a code point, or 0 (a non-ASCII text is short: no map).

@@ -234,13 +234,15 @@ Failure Table::put(uint32_t rec, int field, std::string_view value, bool as_stor
   std::string stored = encode(fd, value);
   size_t off = static_cast<size_t>(header_.header_len) +
                static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
-  std::string old = data_.substr(off, stored.size());
-  if (code_page_ != 437 && !as_stored) stored = keep_unshown(old, stored, code_page_);
-  std::memcpy(data_.data() + off, stored.data(), stored.size());
+  std::string_view now(data_.data() + off, stored.size());
+  if (code_page_ != 437 && !as_stored) stored = keep_unshown(now, stored, code_page_);
   if (holding()) {
+    std::memcpy(data_.data() + off, stored.data(), stored.size());
     held_ = true;
     return {};
   }
+  std::string old(now);
+  std::memcpy(data_.data() + off, stored.data(), stored.size());
   Failure f = write(stored.data(), stored.size(), static_cast<int64_t>(off));
   if (!f && !dated_) f = write_prefix();
   if (f) std::memcpy(data_.data() + off, old.data(), old.size());
