@@ -16,6 +16,7 @@
 #include "platform/keys.h"
 #include "runtime/tables.h"
 #include "tests/card_fixture.h"
+#include "tests/contact_table_fixture.h"
 #include "tests/full_disk.h"
 
 namespace bx {
@@ -35,27 +36,8 @@ std::string report_of(const ImportReport& r) {
   return out;
 }
 
-class ContactImport : public test::CardTest {
+class ContactImport : public test::ContactTableTest {
  protected:
-  void SetUp() override { open_contacts(); }
-  void open_contacts() {
-    DBSELECTAR(2);
-    if (!drive.exists("CONTACT.DBF")) {
-      ASSERT_TRUE(DBCREATE("CONTACT.DBF", contact_table().fields));
-    }
-    ASSERT_TRUE(DBUSEAREA(false, "CONTACT.DBF"));
-  }
-  std::vector<Row> rows() {
-    DBCLOSEARE();
-    std::vector<Row> r = rows_of("CONTACT.DBF");
-    open_contacts();
-    return r;
-  }
-  void empty_table() {
-    DBCLOSEARE();
-    std::filesystem::remove(drive.host("CONTACT.DBF"));
-    open_contacts();
-  }
   // Sets the language driver byte of a table file (the code page it
   // declares).
   void declare_code_page(const std::string& file, char driver) {
@@ -317,6 +299,55 @@ TEST_F(ContactImport, AVisualFoxProTableGetsRowsOtherReadersRead) {
                            "dbfread New Import 0 None", "dbf Old Row 42 2020-05-17 09:30:00",
                            "dbf New Screen 0 None", "dbf New Import 0 None"})
     EXPECT_NE(seen.find(line), std::string::npos) << line << "\n" << seen;
+}
+
+// What goes out is read back by the programs people use: Python's vobject
+// (as calendar and contact tools use it) and abook.
+TEST_F(ContactImport, ExportedCardsAreReadByVobjectAndAbook) {
+  std::vector<std::vector<std::pair<const char*, const char*>>> people = {
+      {{"NAME", "Ren\x82 M\x81ller Jr."},
+       {"COMPANY", "Caf\x82 \"Linde\", GmbH; Hof"},
+       {"ADDRESS",
+        "Stra\xE1"
+        "e 5"},
+       {"CITY", "K\x94ln"},
+       {"WORKPHONE", "503-555-0142"},
+       {"NOTES", "Ring twice\r\nthen \\ wait"}},
+      {{"NAME", "Ann Lee"}, {"HOMEPHONE", "212-555-0100"}},
+  };
+  for (const auto& p : people) {
+    DBAPPEND();
+    for (const auto& [f, v] : p) FIELDPUT(f, v);
+  }
+  drive.write("out.vcf", export_contacts(ContactFormat::kVcard));
+  auto run = [&](const std::string& cmd) {
+    int rc =
+        std::system(("cd " + drive.path().string() + " && " + cmd + " >seen.txt 2>&1").c_str());
+    return (rc == 0 ? "" : "failed: ") + drive.read("seen.txt");
+  };
+  if (std::system("/usr/bin/python3 -c 'import vobject' >/dev/null 2>&1") == 0) {
+    drive.write("read.py",
+                "import vobject\n"
+                "for c in vobject.readComponents(open('out.vcf', encoding='utf-8').read()):\n"
+                "    print(c.fn.value, '|', c.org.value[0] if 'org' in c.contents else '', '|',"
+                " c.n.value.family, '|', repr(c.note.value) if 'note' in c.contents else '')\n");
+    EXPECT_EQ(run("/usr/bin/python3 read.py"),
+              "Ren\xC3\xA9 M\xC3\xBCller Jr. | Caf\xC3\xA9 \"Linde\", GmbH; Hof | M\xC3\xBCller | "
+              "'Ring twice\\nthen \\\\ wait'\n"
+              "Ann Lee |  | Lee | \n");
+  } else {
+    std::printf("vobject is missing (Debian python3-vobject): not tried\n");
+  }
+  if (std::system("command -v abook >/dev/null 2>&1") == 0) {
+    std::string seen =
+        run("HOME=. abook --convert --informat vcard --infile out.vcf --outformat csv --outfile "
+            "book.csv && cat book.csv");
+    EXPECT_NE(seen.find("\"Ren\xC3\xA9 M\xC3\xBCller Jr.\""), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\"Ann Lee\""), std::string::npos) << seen;
+    EXPECT_NE(seen.rfind("failed: ", 0), 0u) << seen;
+  } else {
+    std::printf("abook is missing (Debian abook): not tried\n");
+  }
 }
 
 class ContactImportFails : public test::CardTest {

@@ -17,6 +17,7 @@
 #include "runtime/files.h"
 #include "runtime/tables.h"
 #include "tests/card_fixture.h"
+#include "tests/contact_table_fixture.h"
 
 namespace bx {
 namespace {
@@ -101,33 +102,14 @@ TEST(Vcard, FoldsLongLinesBetweenCharacters) {
   EXPECT_EQ(t.cards[0].properties[0].text(), value);
 }
 
-class ContactTransfer : public test::CardTest {
+class ContactTransfer : public test::ContactTableTest {
  protected:
-  void SetUp() override { open_contacts(); }
-  void open_contacts() {
-    DBSELECTAR(2);
-    if (!drive.exists("CONTACT.DBF")) {
-      ASSERT_TRUE(DBCREATE("CONTACT.DBF", contact_table().fields));
-    }
-    ASSERT_TRUE(DBUSEAREA(false, "CONTACT.DBF"));
-  }
   void append(const Row& r) {
     DBAPPEND();
     for (const char* f : {"HOMEPHONE", "WORKPHONE", "FAXPHONE", "PAGER"})
       FIELDPUT(f, "   -   -    ");
     for (const auto& [f, v] : r) FIELDPUT(f, v);
     DBCOMMIT();
-  }
-  std::vector<Row> rows() {
-    DBCLOSEARE();
-    std::vector<Row> r = rows_of("CONTACT.DBF");
-    open_contacts();
-    return r;
-  }
-  void empty_table() {
-    DBCLOSEARE();
-    FERASE("CONTACT.DBF");
-    open_contacts();
   }
 };
 
