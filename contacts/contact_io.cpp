@@ -170,6 +170,7 @@ class StoreForm {
       if (static_cast<int>(cp.size()) > f.field.len) {
         s_.notes.push_back(f.field.name + " cut to " + std::to_string(f.field.len) + " characters");
         cp.resize(static_cast<size_t>(f.field.len));
+        if (!cp.empty() && cp.back() == '\r') cp.pop_back();  // never half a line break
       }
       if (cp.empty() && is_phone_field(f.field.name) &&
           f.field.len == static_cast<int>(kBlankPhone.size()))
