@@ -331,5 +331,38 @@ TEST_F(ContactOptions, TheManagersIoCommandImportsAndShowsTheNewContact) {
   EXPECT_EQ(rows_of("CONTACT.DBF").size(), 2u);  // the sample and Zoe
 }
 
+// A report longer than a box is read in a viewer, every line of it.
+TEST_F(ContactOptions, ALongReportIsShownWhole) {
+  std::string csv = "NAME,WORKPHONE\n";
+  for (int i = 0; i < 20; ++i)
+    csv += "Person " + std::to_string(i) + ",+44 20 7946 0958 " + std::to_string(i) + "\n";
+  drive.write("MANY.CSV", csv);
+  std::string first, last;
+  h.key('I').key(K_ENTER).type("MANY.CSV").key(K_ENTER);
+  h.then([&] { first = h.text(); }).key(K_CTRL_PGDN);
+  h.then([&] { last = h.text(); }).key(K_ESC).key('Q');
+  h.run(CONMAN);
+  EXPECT_NE(first.find("20 contacts added, 0 left out."), std::string::npos) << first;
+  EXPECT_NE(first.find("Esc returns"), std::string::npos) << first;
+  EXPECT_NE(last.find("line 21 (Person 19): number +44 20 7946 0958 19 left out (longer than"),
+            std::string::npos)
+      << last;
+}
+
+// F2 in the name field opens the file picker; its choice replaces the
+// offered name, whole.
+TEST_F(ContactOptions, TheIoCommandTakesTheFileThePickerChose) {
+  drive.write("ZZ.CSV", "NAME\nZed Picked\n");
+  std::string field, report;
+  h.key('I').key(K_ENTER).key(K_F2);
+  h.keys({K_END, K_ENTER});  // the last file of C:\, ZZ.CSV
+  h.then([&] { field = h.text(); }).key(K_ENTER);
+  h.then([&] { report = h.text(); }).key(' ').key('Q');
+  h.run(CONMAN);
+  EXPECT_NE(field.find("C:\\ZZ.CSV "), std::string::npos) << field;
+  EXPECT_EQ(field.find("CONTACTS.VCF"), std::string::npos) << field;
+  EXPECT_NE(report.find("1 contact added, 0 left out."), std::string::npos) << report;
+}
+
 }  // namespace
 }  // namespace bx
