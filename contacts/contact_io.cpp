@@ -67,6 +67,7 @@ std::string bare_number(const std::string& s) {
 // The extension of a number ("tel:+1-418-656-9254;ext=102", "555-0100 x12",
 // "555-0100 ext. 12"), taken off it.
 std::string take_extension(std::string& number) {
+  if (number.find_first_of("xX;") == std::string::npos) return {};
   std::string upper = UPPER(number);
   for (const char* mark : {";EXT=", " EXT.", " EXT", " X"}) {
     size_t at = upper.rfind(mark);
@@ -191,6 +192,11 @@ class StoreForm {
   // The value in the table's code page at field i; false (with why) when
   // it cannot be stored there.
   bool convert(size_t i, const std::string& utf8, std::string& out) {
+    // Most text is plain ASCII on one line: it is stored as it is.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+      out = utf8;
+      return true;
+    }
     const std::string& name = fields_[i].field.name;
     std::string v = utf8;
     // Line breaks only in the notes; an address of several lines is one.

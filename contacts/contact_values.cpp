@@ -68,6 +68,7 @@ ContactValues contact_of_card(const Vcard& card) {
   ContactValues c;
   c.line = card.line;
   c.error = card.error;
+  c.values.reserve(12);
   std::string formatted, structured;
   bool have_address = false;
   for (const VcardProperty& p : card.properties) {

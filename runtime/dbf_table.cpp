@@ -231,6 +231,17 @@ Failure Table::append() {
 Failure Table::put(uint32_t rec, int field, std::string_view value, bool as_stored) {
   if (Failure f = begin_write()) return f;
   const Field& fd = header_.fields[field];
+  if (holding() && fd.type == 'C' && (as_stored || code_page_ == 437)) {
+    // Text into a held change, as it is: straight into its place (an
+    // import stores thousands of fields this way).
+    char* at = data_.data() + header_.header_len +
+               static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
+    size_t n = std::min(value.size(), static_cast<size_t>(fd.len));
+    std::memcpy(at, value.data(), n);
+    std::memset(at + n, ' ', static_cast<size_t>(fd.len) - n);
+    held_ = true;
+    return {};
+  }
   std::string stored = encode(fd, value);
   size_t off = static_cast<size_t>(header_.header_len) +
                static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
