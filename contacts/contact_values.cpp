@@ -69,17 +69,14 @@ ContactValues contact_of_card(const Vcard& card) {
   c.line = card.line;
   c.error = card.error;
   c.values.reserve(12);
-  std::string formatted, structured;
+  std::string formatted;
+  const VcardProperty* structured = nullptr;  // N, taken apart only without FN
   bool have_address = false;
   for (const VcardProperty& p : card.properties) {
     if (p.name == "FN" && formatted.empty()) {
       formatted = trim(p.text());
-    } else if (p.name == "N" && structured.empty()) {
-      std::vector<std::string> n = p.components();
-      // Family; given; additional; prefixes; suffixes.
-      structured = join(
-          {component(n, 3), component(n, 1), component(n, 2), component(n, 0), component(n, 4)},
-          " ");
+    } else if (p.name == "N" && !structured) {
+      structured = &p;
     } else if (p.name == "ORG" && c.get("COMPANY").empty()) {
       c.set("COMPANY", component(p.components(), 0));
     } else if (p.name == "ADR") {
@@ -107,7 +104,13 @@ ContactValues contact_of_card(const Vcard& card) {
       c.set("NOTES", p.text());
     }
   }
-  c.set("NAME", formatted.empty() ? structured : formatted);
+  if (formatted.empty() && structured) {
+    std::vector<std::string> n = structured->components();
+    // Family; given; additional; prefixes; suffixes.
+    formatted = join(
+        {component(n, 3), component(n, 1), component(n, 2), component(n, 0), component(n, 4)}, " ");
+  }
+  c.set("NAME", formatted);
   return c;
 }
 

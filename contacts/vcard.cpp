@@ -207,6 +207,7 @@ std::string VcardProperty::text() const {
 
 std::vector<std::string> VcardProperty::components() const {
   std::vector<std::string> parts;
+  parts.reserve(7);  // as many as an address has
   std::string_view v = value;
   size_t start = 0;
   for (size_t i = 0; i < v.size(); ++i) {
