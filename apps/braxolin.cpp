@@ -4,6 +4,7 @@
 #include "contacts/contact_cli.h"
 #include "core/batchfiles.h"
 #include "maint/passreset.h"
+#include "platform/hostfile.h"
 #include "run/braxolin.h"
 #include "run/keytest.h"
 #include "runtime/app.h"
@@ -53,6 +54,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  bx::size_limit_as_full_disk();
   // The contact options run without the menu screen.
   if (auto code =
           bx::contacts_command({argv + (argc > 0 ? 1 : 0), argv + argc}, std::cout, std::cerr))

@@ -11,6 +11,7 @@
 #include "dos/command_line.h"
 #include "dos/drives.h"
 #include "platform/ascii_case.h"
+#include "platform/hostfile.h"
 #include "runtime/app.h"
 
 namespace {
@@ -50,6 +51,7 @@ constexpr const char* kMenuUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
+  bx::size_limit_as_full_disk();
   using namespace bx::dos;
   bool as_menu = argc > 0 && bx::lower_base_name(argv[0]) == "menu";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

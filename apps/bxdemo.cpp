@@ -4,6 +4,7 @@
 #include "desk/tutorial.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
+#include "platform/hostfile.h"
 #include "runtime/app.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+  bx::size_limit_as_full_disk();
   bx::AppInfo info{"bxdemo", kHelp, "bxdemo " BX_VERSION};
   return bx::run_app(argc, argv, info, [](const std::vector<std::string>&) {
     bx::G.VD = bx::ADAPTER() != 0;

@@ -5,9 +5,11 @@
 #include <optional>
 
 #include "core/dialogs.h"
+#include "core/dirmenu.h"
 #include "core/form_keys.h"
 #include "core/shared.h"
 #include "platform/ascii_case.h"
+#include "platform/keys.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
@@ -54,6 +56,18 @@ CardSession::CardSession(const CardTable& table) : table_(table) {
   DBCREATEIN(table.index, table.key);
   DBGOTOP();
   ok_ = true;
+  writable_ = DBWRITABLE();
+  // Bytes of another code page must never go into such a table.
+  if (!writable_)
+    BOXER(std::vector<std::string>{table.file + " is in code page " + std::to_string(DBCODEPAGE()) +
+                                       ", which cannot be written here:",
+                                   "it is open for reading and searching only.", " ",
+                                   "Press any key ..."});
+}
+
+bool CardSession::writable(bool tell_why) const {
+  if (!writable_ && tell_why) tell(table_.file + " is open for reading and searching only!");
+  return writable_;
 }
 
 CardSession::~CardSession() noexcept(false) {
@@ -136,13 +150,31 @@ bool ask_in_box(const std::string& question, std::string& entry, const std::stri
 
 }  // namespace
 
-std::optional<std::string> ask_card_text(const std::string& question, const std::string& initial,
+std::optional<std::string> ask_card_file(const std::string& question, const std::string& initial,
                                          int help) {
-  // As wide as the search box, so that the field lies inside it.
-  std::string entry = PADR(initial, 30);
-  // The first key typed replaces the offered name.
-  if (!ask_in_box(PADR(question, 35), entry, "@K", help)) return std::nullopt;
-  return ALLTRIM(entry);
+  constexpr int kRoom = 255;   // a full host path
+  constexpr int kWindow = 60;  // what the box shows of it
+  std::string entry = PADR(initial, kRoom);
+  for (;;) {
+    const std::vector<std::string> lines = {PADR(question, kWindow), " ",
+                                            "F2 picks a file from a list"};
+    BOXER(lines, "", "", false);
+    BoxText at = box_text_at(lines);
+    GETLIST.clear();
+    // The first key typed replaces the offered name.
+    CMD_GET(at.row + 1, at.col, entry, "FILE", "@K@S" + std::to_string(kWindow), field_color());
+    bool pick = false;
+    KeyAction former = SETKEY(K_F2, [&pick](const KeyCall&) {
+      pick = true;
+      CMD_KEYBOARD(std::string(1, char(K_CTRL_W)));
+    });
+    bool accepted = read_card_form(help, false);
+    SETKEY(K_F2, former);
+    if (!pick) return accepted ? std::optional<std::string>(ALLTRIM(entry)) : std::nullopt;
+    DIRMENU(kRoom);
+    // The picked path comes typed ahead into the field, emptied for it.
+    if (NEXTKEY() != 0) entry = SPACE(kRoom);
+  }
 }
 
 void search_cards(const CardSearch& search, std::string& entry, std::string& last) {

@@ -35,10 +35,15 @@ class CardSession {
   // False when the table could not be opened or lacks one of its fields;
   // the user has been told why.
   bool ok() const { return ok_; }
+  // False for a table that takes no change (its code page cannot be
+  // written: the user was told at the start, and is told again with
+  // tell_why).
+  bool writable(bool tell_why = false) const;
 
  private:
   const CardTable& table_;
   bool ok_ = false;
+  bool writable_ = false;
   int unwinding_ = std::uncaught_exceptions();
 };
 
@@ -81,10 +86,11 @@ struct CardSearch {
 // which lives for one run of the manager.
 void search_cards(const CardSearch& search, std::string& entry, std::string& last);
 
-// Asks for a line of text (a file name) in the place of the search box:
-// the question, and the entry field on the line below it starting with
-// initial. The text trimmed, or nothing after Esc.
-std::optional<std::string> ask_card_text(const std::string& question, const std::string& initial,
+// Asks for a file name in a box: the question, and on the line below it an
+// entry field with room for a full path, starting with initial; F2 opens
+// the file picker, whose choice replaces the name. The name trimmed, or
+// nothing after Esc.
+std::optional<std::string> ask_card_file(const std::string& question, const std::string& initial,
                                          int help);
 
 }  // namespace bx

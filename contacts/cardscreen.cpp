@@ -110,7 +110,7 @@ void draw_card_box(int top, int left, int bottom, int right) {
 void run_card_screen(const CardScreen& s) {
   CardSession session(s.table);
   if (!session.ok()) return;
-  seed_when_empty(s);
+  if (session.writable()) seed_when_empty(s);
 
   // The edit buffer (CTEMP of the contact manager, LTEMP of the label
   // manager): one slot per field, then the last search text; it lives for
@@ -134,15 +134,15 @@ void run_card_screen(const CardScreen& s) {
         return;
       case 'A':
       case 'a':
-        add(s, buf);
+        if (session.writable(true)) add(s, buf);
         break;
       case 'E':
       case 'e':
-        edit(s, buf);
+        if (session.writable(true)) edit(s, buf);
         break;
       case 'D':
       case 'd':
-        delete_card(s.help + 3);
+        if (session.writable(true)) delete_card(s.help + 3);
         break;
       case 'S':
       case 's':

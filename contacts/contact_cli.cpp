@@ -4,6 +4,7 @@
 
 #include "contacts/contact_io.h"
 #include "contacts/contact_table.h"
+#include "contacts/counted.h"
 #include "dos/drives.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -109,6 +110,8 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
 
   std::optional<ErrorRecord> last_error;
   const ErrorRecord* last = nullptr;
+  // Each step's result is looked at: an error gives the step up, and the
+  // run ends reporting it.
   ErrorHandler former = ERRORBLOCK([&](const ErrorRecord& e) {
     // Settled as the menu's error handler settles a table held elsewhere.
     NETERR(e.gencode == EG_OPEN && e.oscode == 32);
@@ -131,15 +134,18 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
         err << "braxolin: " << r->file << " is not a "
             << (*format == ContactFormat::kVcard ? "vCard" : "CSV")
             << " file of contacts: " << report.error << "; nothing was added\n";
+      } else if (!report.failure.empty()) {
+        err << "braxolin: the contacts could not be added to " << table << ": " << report.failure
+            << "; nothing was added\n";
       } else {
-        out << report.added << " contacts added to " << table << ", " << report.skipped.size()
-            << " left out\n";
+        out << counted(report.added, "contact") << " added to " << table << ", "
+            << report.skipped.size() << " left out\n";
         for (const auto& s : report.skipped) out << "left out: " << s << "\n";
         for (const auto& n : report.notes) out << "note: " << n << "\n";
         status = 0;
       }
       DBCLOSEARE();
-      if (!report.error.empty() && !existed) FERASE(table);
+      if (status != 0 && !existed) FERASE(table);
     } else {
       int count = 0;
       text = export_contacts(*format, &count);
@@ -147,7 +153,7 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
       if (int e = write_named_file(r->file, text)) {
         err << "braxolin: cannot write " << r->file << " (DOS error " << e << ")\n";
       } else {
-        out << count << " contacts written to " << r->file << "\n";
+        out << counted(count, "contact") << " written to " << r->file << "\n";
         status = 0;
       }
     }

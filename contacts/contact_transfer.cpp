@@ -3,12 +3,14 @@
 #include "contacts/cardfile.h"
 #include "contacts/cardscreen.h"
 #include "contacts/contact_io.h"
+#include "contacts/counted.h"
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "platform/cp437.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
 #include "runtime/files.h"
+#include "runtime/memoedit.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
 #include "runtime/tables.h"
@@ -16,8 +18,9 @@
 namespace bx {
 namespace {
 
-constexpr int kHelp = 201;  // the record screen's
-constexpr size_t kReportLines = 6;
+constexpr int kHelp = 201;     // the record screen's
+constexpr size_t kWidth = 74;  // of a line of the report
+constexpr size_t kBoxLines = 15;
 
 // 1 import, 2 export, 0 Esc.
 int pick_direction() {
@@ -30,32 +33,63 @@ int pick_direction() {
   return choice;
 }
 
-// Host text (UTF-8) cut to a line of the message box.
-std::string box_line(const std::string& utf8) {
-  std::string line = utf8_to_cp437(utf8);
-  return line.size() > 70 ? line.substr(0, 67) + "..." : line;
+// Screen text as lines of the report, broken at blanks to the width.
+void add_wrapped(std::vector<std::string>& lines, std::string text) {
+  std::string indent;
+  while (text.size() > kWidth) {
+    size_t cut = text.rfind(' ', kWidth - indent.size());
+    if (cut == std::string::npos || cut <= indent.size()) cut = kWidth - indent.size();
+    lines.push_back(indent + text.substr(0, cut));
+    text = ALLTRIM(text.substr(cut));
+    indent = "  ";  // the rest of one item stands in
+  }
+  lines.push_back(indent + text);
+}
+
+// A report in a box when it fits, else in a viewer to read through.
+void show_lines(const std::vector<std::string>& lines) {
+  if (lines.size() <= kBoxLines) {
+    std::vector<std::string> box = lines;
+    box.push_back(" ");
+    box.push_back("Press any key ...");
+    BOXER(box);
+    return;
+  }
+  SavedScreen saved = SAVESCREEN();
+  draw_card_box(2, 1, 23, 78);
+  DISPOUTAT(22, 3, "Arrows and PgDn read on, Esc returns", box_color());
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  {
+    HelpContext help_context(kHelp);
+    MEMOEDIT(text, 3, 3, 21, 76, false);
+  }
+  RESTSCREEN(saved);
 }
 
 void show_report(const std::string& file, const ImportReport& r) {
   std::vector<std::string> lines;
   if (!r.error.empty()) {
-    lines = {file + " is not a contact file:", box_line(r.error), "Nothing was added."};
+    add_wrapped(lines, file + " is not a contact file:");
+    add_wrapped(lines, utf8_to_cp437(r.error));
+    lines.push_back("Nothing was added.");
+  } else if (!r.failure.empty()) {
+    lines.push_back("The contacts could not be added to the table:");
+    add_wrapped(lines, utf8_to_cp437(r.failure) + ".");
+    lines.push_back("Nothing was added.");
   } else {
-    lines.push_back(std::to_string(r.added) + " contacts added, " +
-                    std::to_string(r.skipped.size()) + " left out.");
-    std::vector<std::string> all = r.skipped;
-    all.insert(all.end(), r.notes.begin(), r.notes.end());
-    for (size_t i = 0; i < all.size() && i < kReportLines; ++i) lines.push_back(box_line(all[i]));
-    if (all.size() > kReportLines)
-      lines.push_back("... and " + std::to_string(all.size() - kReportLines) + " more");
+    lines.push_back(counted(r.added, "contact") + " added, " + std::to_string(r.skipped.size()) +
+                    " left out.");
+    for (const auto& s : r.skipped) add_wrapped(lines, utf8_to_cp437(s));
+    for (const auto& n : r.notes) add_wrapped(lines, utf8_to_cp437(n));
   }
-  lines.push_back(" ");
-  lines.push_back("Press any key ...");
-  BOXER(lines);
+  show_lines(lines);
 }
 
 void tell(const std::string& line) {
-  BOXER(std::vector<std::string>{line, " ", "Press any key ..."});
+  std::vector<std::string> lines;
+  add_wrapped(lines, line);
+  show_lines(lines);
 }
 
 }  // namespace
@@ -64,7 +98,7 @@ void transfer_contacts() {
   int direction = pick_direction();
   if (direction == 0) return;
   bool import = direction == 1;
-  std::optional<std::string> file = ask_card_text(
+  std::optional<std::string> file = ask_card_file(
       import ? "Import from (.VCF or .CSV):" : "Export to (.VCF or .CSV):", "CONTACTS.VCF", kHelp);
   if (!file || file->empty()) return;
   std::optional<ContactFormat> format = contact_format(*file);
@@ -91,7 +125,7 @@ void transfer_contacts() {
   if (!MEMOWRIT(*file, text))
     tell("Cannot write " + *file + "!");
   else
-    tell(std::to_string(count) + " contacts written to " + *file + ".");
+    tell(counted(count, "contact") + " written to " + *file + ".");
 }
 
 }  // namespace bx

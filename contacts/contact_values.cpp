@@ -1,6 +1,7 @@
 #include "contacts/contact_values.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "contacts/csv.h"
 #include "contacts/vcard.h"
@@ -36,46 +37,46 @@ std::string component(const std::vector<std::string>& c, size_t i) {
   return i < c.size() ? trim(c[i]) : std::string();
 }
 
-// The field a number goes to by its types; a number of no known type
-// (cell, voice, none) takes the first free of home and work.
-void take_phone(ContactValues& c, const VcardProperty& p) {
-  std::string number = trim(p.text());
-  if (number.rfind("tel:", 0) == 0) number = number.substr(4);
-  if (number.empty()) return;
-  std::vector<const char*> wanted;
-  if (p.has_type("fax"))
-    wanted = {"FAXPHONE"};
-  else if (p.has_type("pager"))
-    wanted = {"PAGER"};
-  else if (p.has_type("work"))
-    wanted = {"WORKPHONE"};
-  else if (p.has_type("home"))
-    wanted = {"HOMEPHONE"};
-  else
-    wanted = {"HOMEPHONE", "WORKPHONE"};
-  for (const char* field : wanted) {
-    if (!c.get(field).empty()) continue;
-    c.set(field, number);
-    return;
-  }
-  c.notes.push_back("number " + number + " left out (no free field for it)");
+// The field a number's types (and its item label) ask for: fax and pager
+// before work and home (a work fax is a fax); none for cell, voice and the
+// rest.
+std::string phone_field_of(const VcardProperty& p, const std::string& label) {
+  const char* const kinds[] = {"FAX", "PAGER", "CELL", "MOBILE", "WORK", "HOME"};
+  bool is[std::size(kinds)] = {};
+  std::string words = upper_ascii(label);
+  for (const auto& [name, value] : p.params)
+    if (name == "TYPE") words += "," + upper_ascii(value);
+  for (size_t k = 0; k < std::size(kinds); ++k) is[k] = words.find(kinds[k]) != std::string::npos;
+  if (is[0]) return "FAXPHONE";
+  if (is[1]) return "PAGER";
+  if (is[2] || is[3]) return {};
+  if (is[4]) return "WORKPHONE";
+  if (is[5]) return "HOMEPHONE";
+  return {};
+}
+
+// The label an iPhone gives the properties of a group ("item1.X-ABLabel:
+// _$!<HomeFAX>!$_" or a label of the user's own).
+std::string group_label(const Vcard& card, const std::string& group) {
+  if (group.empty()) return {};
+  for (const VcardProperty& p : card.properties)
+    if (p.group == group && p.name == "X-ABLABEL") return p.text();
+  return {};
 }
 
 ContactValues contact_of_card(const Vcard& card) {
   ContactValues c;
   c.line = card.line;
   c.error = card.error;
-  std::string formatted, structured;
+  c.values.reserve(12);
+  std::string formatted;
+  const VcardProperty* structured = nullptr;  // N, taken apart only without FN
   bool have_address = false;
   for (const VcardProperty& p : card.properties) {
     if (p.name == "FN" && formatted.empty()) {
       formatted = trim(p.text());
-    } else if (p.name == "N" && structured.empty()) {
-      std::vector<std::string> n = p.components();
-      // Family; given; additional; prefixes; suffixes.
-      structured = join(
-          {component(n, 3), component(n, 1), component(n, 2), component(n, 0), component(n, 4)},
-          " ");
+    } else if (p.name == "N" && !structured) {
+      structured = &p;
     } else if (p.name == "ORG" && c.get("COMPANY").empty()) {
       c.set("COMPANY", component(p.components(), 0));
     } else if (p.name == "ADR") {
@@ -93,18 +94,81 @@ ContactValues contact_of_card(const Vcard& card) {
       c.set("ZIPCODE", component(a, 5));
       c.set("COUNTRY", component(a, 6));
     } else if (p.name == "TEL") {
-      take_phone(c, p);
+      std::string number = trim(p.text());
+      if (number.rfind("tel:", 0) == 0) number = number.substr(4);
+      if (!number.empty())
+        c.phones.push_back({number, phone_field_of(p, group_label(card, p.group))});
     } else if (p.name == "EMAIL" && c.get("EMAIL").empty()) {
       c.set("EMAIL", trim(p.text()));
     } else if (p.name == "NOTE" && c.get("NOTES").empty()) {
       c.set("NOTES", p.text());
     }
   }
-  c.set("NAME", formatted.empty() ? structured : formatted);
+  if (formatted.empty() && structured) {
+    std::vector<std::string> n = structured->components();
+    // Family; given; additional; prefixes; suffixes.
+    formatted = join(
+        {component(n, 3), component(n, 1), component(n, 2), component(n, 0), component(n, 4)}, " ");
+  }
+  c.set("NAME", formatted);
   return c;
 }
 
+bool one_of(std::string_view word, std::initializer_list<const char*> words) {
+  std::string w = upper_ascii(word);
+  for (const char* x : words)
+    if (w == x) return true;
+  return false;
+}
+
 }  // namespace
+
+StructuredName split_name(std::string_view full) {
+  StructuredName n;
+  std::string name = trim(full);
+  // "Family, Given" as address books sort names.
+  if (size_t comma = name.find(','); comma != std::string::npos) {
+    std::string rest = trim(std::string_view(name).substr(comma + 1));
+    if (!one_of(rest, {"JR", "JR.", "SR", "SR.", "II", "III", "IV", "PHD", "PH.D.", "MD", "M.D.",
+                       "ESQ", "ESQ."})) {
+      n.family = trim(std::string_view(name).substr(0, comma));
+      n.given = rest;
+      return n;
+    }
+  }
+  std::vector<std::string> words;
+  size_t pos = 0;
+  while (pos < name.size()) {
+    size_t end = name.find(' ', pos);
+    if (end == std::string::npos) end = name.size();
+    if (end > pos) words.push_back(name.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  auto strip_comma = [](std::string w) {
+    if (!w.empty() && w.back() == ',') w.pop_back();
+    return w;
+  };
+  std::vector<std::string> suffixes, prefixes;
+  while (words.size() > 1 &&
+         one_of(strip_comma(words.back()), {"JR", "JR.", "SR", "SR.", "II", "III", "IV", "PHD",
+                                            "PH.D.", "MD", "M.D.", "ESQ", "ESQ."})) {
+    suffixes.insert(suffixes.begin(), strip_comma(words.back()));
+    words.pop_back();
+  }
+  while (words.size() > 1 && one_of(words.front(), {"MR", "MR.", "MRS", "MRS.", "MS", "MS.", "DR",
+                                                    "DR.", "PROF", "PROF.", "MISS"})) {
+    prefixes.push_back(words.front());
+    words.erase(words.begin());
+  }
+  if (!words.empty()) {
+    n.family = strip_comma(words.back());
+    words.pop_back();
+  }
+  n.given = join(words, " ");
+  n.prefix = join(prefixes, " ");
+  n.suffix = join(suffixes, " ");
+  return n;
+}
 
 bool is_phone_field(std::string_view field) {
   return field == "HOMEPHONE" || field == "WORKPHONE" || field == "FAXPHONE" || field == "PAGER";
@@ -127,65 +191,27 @@ void ContactValues::set(std::string_view field, std::string value) {
   values.emplace_back(std::string(field), std::move(value));
 }
 
-ContactList contacts_from_vcard(std::string_view text) {
-  ContactList list;
-  VcardText cards = parse_vcards(text);
-  list.error = cards.error;
-  if (!list.error.empty()) return list;
-  for (const Vcard& card : cards.cards) list.contacts.push_back(contact_of_card(card));
-  return list;
+std::string each_vcard_contact(std::string_view text,
+                               const std::function<void(const ContactValues&)>& f) {
+  return each_vcard(text, [&f](const Vcard& card) { f(contact_of_card(card)); });
 }
 
-ContactList contacts_from_csv(std::string_view text, const std::vector<std::string>& fields) {
+ContactList contacts_from_vcard(std::string_view text) {
   ContactList list;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  CsvText csv = parse_csv(text);
-  if (!csv.error.empty() || csv.records.empty()) {
-    list.error = csv.error.empty() ? "it is empty" : csv.error;
-    return list;
-  }
-  // The header: the field each column goes to, or none.
-  std::vector<std::string> target;
-  std::vector<std::string> unknown;
-  bool any = false;
-  for (const std::string& name : csv.records[0].fields) {
-    std::string field = upper_ascii(trim(name));
-    bool known = std::find(fields.begin(), fields.end(), field) != fields.end();
-    any = any || known;
-    if (!known && !field.empty()) unknown.push_back(trim(name));
-    target.push_back(known ? field : std::string());
-  }
-  if (!any) {
-    list.error = "its first line names no field of the table";
-    return list;
-  }
-  if (!unknown.empty())
-    list.notes.push_back("columns left out (no such field): " + join(unknown, ", "));
-  for (size_t r = 1; r < csv.records.size(); ++r) {
-    const CsvRecord& rec = csv.records[r];
-    ContactValues c;
-    c.line = rec.line;
-    for (size_t i = 0; i < rec.fields.size() && i < target.size(); ++i)
-      if (!target[i].empty()) c.set(target[i], rec.fields[i]);
-    if (rec.fields.size() > target.size())
-      c.notes.push_back("values beyond the last column left out");
-    list.contacts.push_back(std::move(c));
-  }
+  list.error =
+      each_vcard_contact(text, [&list](const ContactValues& c) { list.contacts.push_back(c); });
+  if (!list.error.empty()) list.contacts.clear();
   return list;
 }
 
 std::string vcard_of(const ContactValues& c) {
   auto esc = [](std::string_view s) { return vcard_escape(s); };
   std::string name = c.get("NAME");
-  // N: the last word as the family name, the rest as given names.
-  std::string family = name, given;
-  if (size_t sp = name.rfind(' '); sp != std::string::npos) {
-    family = name.substr(sp + 1);
-    given = name.substr(0, sp);
-  }
+  StructuredName n = split_name(name);
   std::string out = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
   out += vcard_line("FN:" + esc(name));
-  out += vcard_line("N:" + esc(family) + ";" + esc(given) + ";;;");
+  out += vcard_line("N:" + esc(n.family) + ";" + esc(n.given) + ";;" + esc(n.prefix) + ";" +
+                    esc(n.suffix));
   if (!c.get("COMPANY").empty()) out += vcard_line("ORG:" + esc(c.get("COMPANY")));
   std::vector<std::string> adr = {c.get("ADDRESS"), c.get("CITY"), c.get("ST"), c.get("ZIPCODE"),
                                   c.get("COUNTRY")};

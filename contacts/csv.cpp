@@ -40,9 +40,9 @@ CsvText parse_csv(std::string_view text) {
       rec.fields.push_back(std::move(field));
       field.clear();
       any = true;
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      continue;  // the LF ends the record
-    } else if (c == '\n') {
+    } else if (c == '\r' && i + 1 < text.size() && (text[i + 1] == '\n' || text[i + 1] == '\r')) {
+      continue;  // the LF ends the record (CR LF, and CR CR LF as converters write it)
+    } else if (c == '\n' || c == '\r') {  // LF, or the lone CR of old Macs
       end_record();
       ++line;
     } else {

@@ -1,6 +1,6 @@
 #pragma once
 // Comma-separated values as spreadsheets write them (RFC 4180): records end
-// in CR LF or LF, fields are separated by commas, a field in double quotes
+// in CR LF, LF, CR or CR CR LF, fields are separated by commas, a field in double quotes
 // may hold commas, line breaks and doubled quotes.
 #include <string>
 #include <string_view>

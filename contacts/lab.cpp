@@ -7,6 +7,7 @@
 #include "contacts/sheetprint.h"
 #include "core/dialogs.h"
 #include "core/shared.h"
+#include "platform/keys.h"
 #include "runtime/achoice.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
@@ -40,7 +41,19 @@ int pick_label_type() {
   std::vector<std::string> types = {"3 1/2 x 15/16 by 1", "3 1/2 x 15/16 by 2",
                                     "3 1/2 x 15/16 by 3"};
   for (const auto& sheet : sheet_layouts()) types.push_back(sheet.name);
-  int across = ACHOICE(18, 32, 20, 50, types, true);
+  // Arrows beside the window tell that more types lie above or below it.
+  const int count = static_cast<int>(types.size());
+  auto marks = [count](int mode, int item, int row) {
+    int first = item - row;  // the item in the window's first row
+    DISPOUTAT(18, 51, first > 1 ? CHR(0x18) : " ", box_color());
+    DISPOUTAT(20, 51, first + 2 < count ? CHR(0x19) : " ", box_color());
+    if (mode != AC_EXCEPT) return static_cast<int>(AC_CONT);
+    int key = LASTKEY();
+    if (key == K_ENTER) return static_cast<int>(AC_SELECT);
+    if (key == K_ESC || key == K_LEFT || key == K_RIGHT) return static_cast<int>(AC_ABORT);
+    return static_cast<int>(AC_GOTO);
+  };
+  int across = ACHOICE(18, 32, 20, 50, types, true, marks);
   SETCOLOR(former);
   return across;
 }

@@ -1,6 +1,7 @@
 #include "contacts/sheetprint.h"
 
 #include "contacts/cardfile.h"
+#include "contacts/counted.h"
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "platform/cp437.h"
@@ -21,7 +22,7 @@ void tell(const std::string& line) {
 
 void print_label_sheet(const SheetLayout& sheet) {
   std::optional<std::string> file =
-      ask_card_text("PDF file (empty: the printer):", "LABELS.PDF", kHelp);
+      ask_card_file("PDF file (empty: the printer):", "LABELS.PDF", kHelp);
   if (!file) return;
   std::vector<std::vector<std::string>> labels = label_texts([] { return INKEY() != K_ESC; });
   DBGOTOP();
@@ -29,23 +30,27 @@ void print_label_sheet(const SheetLayout& sheet) {
     for (auto& line : label) line = cp437_to_utf8(line);
   std::string pdf = label_sheet_pdf(sheet, labels);
   if (pdf.empty()) return;  // no record, or Esc before the first
+  size_t per_page = static_cast<size_t>(sheet.across * sheet.down);
+  auto pages = static_cast<long>((labels.size() + per_page - 1) / per_page);
+  std::string what =
+      counted(static_cast<long>(labels.size()), "label") + " on " + counted(pages, "sheet");
   if (file->empty()) {
     if (!ISPRINTER()) {
       HelpContext help_context(110);
       BOXER("Printer is not ready!");
       return;
     }
-    PRINT_TEXT(pdf);
+    if (PRINT_TEXT(pdf))
+      tell(what + " sent to the printer.");
+    else
+      tell("The printer did not take the labels!");
     return;
   }
   if (!MEMOWRIT(*file, pdf)) {
     tell("Cannot write " + *file + "!");
     return;
   }
-  size_t per_page = static_cast<size_t>(sheet.across * sheet.down);
-  size_t pages = (labels.size() + per_page - 1) / per_page;
-  tell(std::to_string(labels.size()) + " labels on " + std::to_string(pages) + " sheets in " +
-       *file + ".");
+  tell(what + " in " + *file + ".");
 }
 
 }  // namespace bx

@@ -1,7 +1,9 @@
 #pragma once
-// vCard text (versions 3.0 and 4.0, and 2.1 without its quoted-printable
-// encoding): folded lines, properties with parameters, escaped and
-// structured values.
+// vCard text (versions 2.1, 3.0 and 4.0): folded lines, properties with
+// parameters, escaped and structured values; the quoted-printable values of
+// version 2.1 (soft line breaks, "=XX" bytes) in the character set their
+// CHARSET names, all as UTF-8.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,12 +12,14 @@
 namespace bx {
 
 struct VcardProperty {
-  int line = 0;      // where it starts, from 1
-  std::string name;  // upper case, without its group ("TEL")
+  int line = 0;       // where it starts, from 1
+  std::string name;   // upper case, without its group ("TEL")
+  std::string group;  // upper case ("ITEM1"), or empty
   // Parameters in upper case with their values as written, unquoted
   // ("TYPE", "work,voice"); a bare 2.1 type ("HOME") has the name "TYPE".
+  // ENCODING=QUOTED-PRINTABLE and CHARSET are spent on the value.
   std::vector<std::pair<std::string, std::string>> params;
-  std::string value;  // as written: escapes are still in it
+  std::string value;  // UTF-8, as written otherwise: escapes are still in it
 
   // Whether a TYPE parameter names the type (in any case).
   bool has_type(std::string_view type) const;
@@ -37,6 +41,9 @@ struct VcardText {
 };
 
 VcardText parse_vcards(std::string_view text);
+// The same card by card, as they are read: f is called with each; the
+// error when the text is no vCard text (f is then never called).
+std::string each_vcard(std::string_view text, const std::function<void(const Vcard&)>& f);
 
 // A text value with backslashes, commas, semicolons and line breaks
 // escaped.

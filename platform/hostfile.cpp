@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -111,6 +112,10 @@ void sync_dir(const std::string& dir) {
 }
 
 }  // namespace
+
+void size_limit_as_full_disk() {
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 int dos_error(int err) {
   switch (err) {

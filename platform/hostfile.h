@@ -31,6 +31,13 @@ enum DosError : int {
 // The DOS code of a host errno value.
 int dos_error(int err);
 
+// A write past the file-size limit (ulimit -f, prlimit --fsize) fails as on
+// a full disk (DOS code 39) instead of ending the program by SIGXFSZ, which
+// would leave the terminal unusable and the failure unsaid: every program
+// of the system calls this first. The programs it starts get the default
+// back (platform/child.h).
+void size_limit_as_full_disk();
+
 struct HostInfo {
   bool exists = false;
   bool dir = false;

@@ -1,5 +1,6 @@
 #include "runtime/dbf_table.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -22,6 +23,32 @@ WriteHook& write_hook() {
 
 void note_write() {
   if (write_hook()) write_hook()();
+}
+
+// A CP437 value for a field of code page cp that holds old: where the value
+// keeps what the field showed (its unchanged start and end), the stored
+// bytes stay, so that a character the screen showed as "?" is still that
+// character after an edit of the rest.
+std::string keep_unshown(std::string_view old, std::string_view value, int cp) {
+  std::string shown = to_cp437(old, cp);
+  if (shown == value) return std::string(old);
+  std::string out = from_cp437(value, cp);
+  size_t n = std::min(shown.size(), value.size());
+  size_t start = 0;
+  while (start < n && shown[start] == value[start]) ++start;
+  for (size_t i = 0; i < start; ++i) out[i] = old[i];
+  // The end of the text, before the blanks that fill the field.
+  size_t shown_end = shown.find_last_not_of(' ') + 1;
+  size_t value_end = value.find_last_not_of(' ') + 1;
+  if (shown.find_last_not_of(' ') == std::string::npos ||
+      value.find_last_not_of(' ') == std::string::npos)
+    return out;
+  while (shown_end > start && value_end > start && shown[shown_end - 1] == value[value_end - 1]) {
+    out[value_end - 1] = old[shown_end - 1];
+    --shown_end;
+    --value_end;
+  }
+  return out;
 }
 
 }  // namespace
@@ -76,7 +103,19 @@ Failure Table::load() {
   // left) is not part of the table.
   data_.resize(static_cast<size_t>(header_.header_len) +
                static_cast<size_t>(header_.count) * static_cast<size_t>(header_.record_len));
-  code_page_ = code_page_of(static_cast<uint8_t>(data_[29]));
+  code_page_ = declared_code_page(static_cast<uint8_t>(data_[29]));
+  // A new record is blank as each field's type has it: blanks for the text
+  // fields of dBASE, zeros for the binary ones of FoxPro and Visual FoxPro
+  // (integer, date and time, double, currency, their memo and general
+  // numbers, the null flags), which other readers take as values.
+  blank_.assign(static_cast<size_t>(header_.record_len), ' ');
+  for (const Field& f : header_.fields) {
+    bool text = std::string_view("CNFLD").find(f.type) != std::string_view::npos ||
+                (std::string_view("MGPB").find(f.type) != std::string_view::npos && f.len == 10);
+    if (!text)
+      std::memset(blank_.data() + f.offset, 0,
+                  std::min(static_cast<size_t>(f.len), blank_.size() - f.offset));
+  }
   known_ = hi;
   return {};
 }
@@ -112,8 +151,15 @@ Failure Table::write(const char* p, size_t len, int64_t offset) {
   return {};
 }
 
+bool Table::writable_code_page() const {
+  return code_page_supported(code_page_);
+}
+
 Failure Table::writable() {
   if (readonly_) return {EG_WRITE, bx::DOS_ACCESS_DENIED, "Table opened read-only"};
+  if (!writable_code_page())
+    return {EG_WRITE, bx::DOS_ACCESS_DENIED,
+            "Table in code page " + std::to_string(code_page_) + ", which cannot be written"};
   return {};
 }
 
@@ -144,10 +190,9 @@ Failure Table::write_prefix() {
 
 Failure Table::append() {
   if (Failure f = begin_write()) return f;
-  size_t len = static_cast<size_t>(header_.record_len);
   size_t at = data_.size();
   if (holding()) {
-    data_.append(len, ' ');
+    data_.append(blank_);
     ++header_.count;
     held_ = true;
     return {};
@@ -161,7 +206,7 @@ Failure Table::append() {
                    '\0');
   if (!tail.empty() && file_.read_at(tail.data(), tail.size(), static_cast<int64_t>(at)))
     tail.clear();
-  std::string rec(len, ' ');
+  std::string rec = blank_;
   rec += kEndOfFile;
   Failure f = write(rec.data(), rec.size(), static_cast<int64_t>(at));
   if (f) {
@@ -169,7 +214,7 @@ Failure Table::append() {
     file_.truncate(before.size);
     if (!tail.empty()) file_.write_at(tail.data(), tail.size(), static_cast<int64_t>(at));
   } else {
-    data_.append(len, ' ');
+    data_.append(blank_);
     ++header_.count;
     f = write_prefix();
     if (f) {
@@ -183,20 +228,32 @@ Failure Table::append() {
   return f;
 }
 
-Failure Table::put(uint32_t rec, int field, std::string_view value) {
+Failure Table::put(uint32_t rec, int field, std::string_view value, bool as_stored) {
   if (Failure f = begin_write()) return f;
   const Field& fd = header_.fields[field];
-  std::string stored = encode(fd, value);
-  size_t off = static_cast<size_t>(header_.header_len) +
+  if (holding() && fd.type == 'C' && (as_stored || code_page_ == 437)) {
+    // Text into a held change, as it is: straight into its place (an
+    // import stores thousands of fields this way).
+    char* at = data_.data() + header_.header_len +
                static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
-  std::string old = data_.substr(off, stored.size());
-  if (code_page_ != 437)
-    stored = to_cp437(old, code_page_) == stored ? old : from_cp437(stored, code_page_);
-  std::memcpy(data_.data() + off, stored.data(), stored.size());
-  if (holding()) {
+    size_t n = std::min(value.size(), static_cast<size_t>(fd.len));
+    std::memcpy(at, value.data(), n);
+    std::memset(at + n, ' ', static_cast<size_t>(fd.len) - n);
     held_ = true;
     return {};
   }
+  std::string stored = encode(fd, value);
+  size_t off = static_cast<size_t>(header_.header_len) +
+               static_cast<size_t>(rec - 1) * header_.record_len + fd.offset;
+  std::string_view now(data_.data() + off, stored.size());
+  if (code_page_ != 437 && !as_stored) stored = keep_unshown(now, stored, code_page_);
+  if (holding()) {
+    std::memcpy(data_.data() + off, stored.data(), stored.size());
+    held_ = true;
+    return {};
+  }
+  std::string old(now);
+  std::memcpy(data_.data() + off, stored.data(), stored.size());
   Failure f = write(stored.data(), stored.size(), static_cast<int64_t>(off));
   if (!f && !dated_) f = write_prefix();
   if (f) std::memcpy(data_.data() + off, old.data(), old.size());

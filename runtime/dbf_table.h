@@ -45,8 +45,10 @@ class Table {
 
   const Header& header() const { return header_; }
   // The code page of the table's text, declared by its language driver
-  // byte: 437, 850 or 1252.
+  // byte (runtime/dbf_codepage.h). A table of a code page that cannot be
+  // converted is read (its letters shown as "?") and never written.
   int code_page() const { return code_page_; }
+  bool writable_code_page() const;
   uint32_t count() const { return header_.count; }
   const char* record(uint32_t rec) const {
     return data_.data() + header_.header_len + static_cast<size_t>(rec - 1) * header_.record_len;
@@ -58,9 +60,10 @@ class Table {
 
   Failure append();
   // The value is CP437 text; it is stored in the table's code page, except
-  // that a value equal to what the field shows keeps the stored bytes (so
-  // characters the screen cannot show survive an unedited field).
-  Failure put(uint32_t rec, int field, std::string_view value);
+  // that what the value keeps of what the field shows keeps the stored
+  // bytes (so characters the screen cannot show survive an edit). With
+  // as_stored the value is already in the table's code page.
+  Failure put(uint32_t rec, int field, std::string_view value, bool as_stored = false);
   Failure set_deleted(uint32_t rec, bool on);
   // Removes the records marked deleted: a new file renamed over the old.
   Failure pack();
@@ -100,7 +103,8 @@ class Table {
   bool held_ = false;      // changes of the group not yet in the file
   int code_page_ = 437;
   Header header_;
-  std::string data_;  // header and records, as in the file
+  std::string data_;   // header and records, as in the file
+  std::string blank_;  // a new record
   bx::HostInfo known_;
 };
 

@@ -17,7 +17,9 @@ class DbChange {
   ~DbChange();
   DbChange(const DbChange&) = delete;
   DbChange& operator=(const DbChange&) = delete;
-  void commit();
+  // False when the change could not be written (the table is then as
+  // before, and the error went to the handler).
+  bool commit();
 
  private:
   void* area_ = nullptr;  // the work area, while the change is open

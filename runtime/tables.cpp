@@ -266,6 +266,27 @@ int FIELDPOS(std::string_view name) {
   return w ? w->table.field_index(name) + 1 : 0;
 }
 
+int DBCODEPAGE() {
+  auto* w = current_area();
+  return w ? w->table.code_page() : 437;
+}
+
+bool DBWRITABLE() {
+  auto* w = current_area();
+  return w && !w->table.readonly() && w->table.writable_code_page();
+}
+
+std::string_view FIELDSTORED(int pos) {
+  auto* w = need("FIELDGET");
+  if (!w || !valid_pos(w, pos)) return {};
+  return w->stored(pos - 1);
+}
+
+void FIELDPUTSTORED(int pos, std::string_view value) {
+  auto* w = need("FIELDPUT");
+  if (w && valid_pos(w, pos)) w->put(pos - 1, value, true);
+}
+
 void DBDELETE() {
   if (auto* w = need("DBDELETE")) w->set_deleted(true);
 }
@@ -322,8 +343,9 @@ DbChange::~DbChange() {
   if (auto* w = area_of(std::exchange(area_, nullptr), number_)) w->drop_change();
 }
 
-void DbChange::commit() {
-  if (auto* w = area_of(std::exchange(area_, nullptr), number_)) w->end_change();
+bool DbChange::commit() {
+  auto* w = area_of(std::exchange(area_, nullptr), number_);
+  return !w || w->end_change();
 }
 
 void DBCLOSEARE() {

@@ -79,6 +79,18 @@ int FIELDPOS(std::string_view name);
 // until the pointer moves or the table changes (for fast scans).
 std::string_view FIELDVIEW(int pos);
 
+// The code page of the table's text (437 without a table; see
+// runtime/dbf_codepage.h), and whether the table takes changes: not when it
+// was opened read-only or its code page cannot be written.
+int DBCODEPAGE();
+bool DBWRITABLE();
+// A field's bytes as the table stores them, in its own code page (FIELDVIEW
+// gives them in CP437), and a value stored as it is given, already in the
+// table's code page: text of other programs crosses without the screen's
+// character set between.
+std::string_view FIELDSTORED(int pos);
+void FIELDPUTSTORED(int pos, std::string_view value);
+
 void DBDELETE();
 void DBRECALL();
 // Removes the rows marked deleted: a new file renamed over the old one, so

@@ -223,11 +223,17 @@ std::string_view WorkArea::field(int i) const {
   return shown;
 }
 
-void WorkArea::put(int i, std::string_view value) {
+std::string_view WorkArea::stored(int i) const {
+  if (at_phantom() || table.code_page() == 437) return field(i);
+  const Field& f = table.header().fields[static_cast<size_t>(i)];
+  return std::string_view(table.record(cur_) + f.offset, static_cast<size_t>(f.len));
+}
+
+void WorkArea::put(int i, std::string_view value, bool as_stored) {
   if (at_phantom()) return;
   bool key = index_ && index_->field == i;
   size_t p = key ? index_->order.position(keys(), cur_) : 0;
-  if (raise(table.put(cur_, i, value), "REPLACE")) return;
+  if (raise(table.put(cur_, i, value, as_stored), "REPLACE")) return;
   if (key) {
     // The row moves to the place of its new key.
     index_->order.erase_at(p);
@@ -265,13 +271,13 @@ void WorkArea::resync() {
   if (cur_ > table.count()) phantom();
 }
 
-void WorkArea::end_change() {
+bool WorkArea::end_change() {
   bool held = table.in_change();
   Failure f = table.end_change();
   if (f) resync();
   // The file now has another time stamp than an index written meanwhile.
   if (held) changed();
-  raise(f, "COMMIT");
+  return !raise(f, "COMMIT");
 }
 
 void WorkArea::drop_change() {

@@ -50,14 +50,16 @@ class WorkArea {
   void append();
   // Field value of the current row; blanks on the phantom row.
   std::string_view field(int index) const;
-  void put(int index, std::string_view value);
+  // The stored bytes of a field of the current row (its table's code page).
+  std::string_view stored(int index) const;
+  void put(int index, std::string_view value, bool as_stored = false);
   void set_deleted(bool on);
   void pack();
   void commit();
   // A group of changes made one (Table::begin_change); a failure to write
-  // it goes to the error handler.
+  // it goes to the error handler, and the result is false.
   void begin_change() { table.begin_change(); }
-  void end_change();
+  bool end_change();
   void drop_change();
 
   // The controlling index: attach (rebuilding what does not match), build,

@@ -11,6 +11,7 @@
 #include "platform/keys.h"
 #include "runtime/strings.h"
 #include "tests/card_fixture.h"
+#include "tests/pty.h"
 
 namespace bx {
 namespace {
@@ -92,6 +93,23 @@ TEST_F(LabelSheets, ThirtyOneRecordsFillALetterSheetAndOneLabelOfTheNext) {
         w.y > (letter.top + letter.pitch_y) * pt && w.y < (letter.top + 2 * letter.pitch_y) * pt)
       label5.push_back(w.text);
   EXPECT_EQ(label5, (std::vector<std::string>{"Person05", "Town05", "OR", "U.S.A."}));
+}
+
+// One label to the printer: the type list shows that it goes on below
+// its window, and afterwards the user is told where the sheet went.
+TEST_F(LabelSheets, ASheetForThePrinterIsSaidAndTheListShowsItScrolls) {
+  fill(LAB, "LABELS.DBF", {{{"NAME", "Ann Lee"}, {"CITY", "Salem"}}});
+  test::EnvVar prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
+  std::string first, lower, told;
+  h.key('L').then([&] { first = h.at(18, 51, 1) + h.at(20, 51, 1); });
+  h.keys({K_DOWN, K_DOWN, K_DOWN}).then([&] { lower = h.at(18, 51, 1) + h.at(20, 51, 1); });
+  h.key(K_ENTER).key(K_CTRL_Y).key(K_ENTER);  // an empty name: the printer
+  h.then([&] { told = h.text(); }).key(' ').key('Q');
+  h.run(LAB);
+  EXPECT_EQ(first, " \xE2\x86\x93");             // more below
+  EXPECT_EQ(lower, "\xE2\x86\x91\xE2\x86\x93");  // and now above too
+  EXPECT_NE(told.find("1 label on 1 sheet sent to the printer."), std::string::npos) << told;
+  EXPECT_EQ(drive.read("PRN.OUT").substr(0, 5), "%PDF-");
 }
 
 TEST(LabelSheetLayouts, FitTheirPagesAndTheTypeList) {

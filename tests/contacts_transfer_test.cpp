@@ -18,6 +18,7 @@
 #include "runtime/files.h"
 #include "runtime/tables.h"
 #include "tests/card_fixture.h"
+#include "tests/contact_table_fixture.h"
 
 namespace bx {
 namespace {
@@ -102,33 +103,14 @@ TEST(Vcard, FoldsLongLinesBetweenCharacters) {
   EXPECT_EQ(t.cards[0].properties[0].text(), value);
 }
 
-class ContactTransfer : public test::CardTest {
+class ContactTransfer : public test::ContactTableTest {
  protected:
-  void SetUp() override { open_contacts(); }
-  void open_contacts() {
-    DBSELECTAR(2);
-    if (!drive.exists("CONTACT.DBF")) {
-      ASSERT_TRUE(DBCREATE("CONTACT.DBF", contact_table().fields));
-    }
-    ASSERT_TRUE(DBUSEAREA(false, "CONTACT.DBF"));
-  }
   void append(const Row& r) {
     DBAPPEND();
     for (const char* f : {"HOMEPHONE", "WORKPHONE", "FAXPHONE", "PAGER"})
       FIELDPUT(f, "   -   -    ");
     for (const auto& [f, v] : r) FIELDPUT(f, v);
     DBCOMMIT();
-  }
-  std::vector<Row> rows() {
-    DBCLOSEARE();
-    std::vector<Row> r = rows_of("CONTACT.DBF");
-    open_contacts();
-    return r;
-  }
-  void empty_table() {
-    DBCLOSEARE();
-    FERASE("CONTACT.DBF");
-    open_contacts();
   }
 };
 
@@ -230,19 +212,19 @@ TEST_F(ContactTransfer, LeavesOutWhatTheTableCannotHoldAndSaysWhy) {
       "\xC5\x81ukasz Nowak,Krak\xC3\xB3w,,,\n"
       "Ann Lee,Town,A note far longer than thirty characters,+44 20 7946 0958 9,\n"
       ",,,,x@example.com\n"
-      "Bob,\xFF,,,\n",
+      "Bob,Town,,555-0100\x07,\n",
       ContactFormat::kCsv);
   EXPECT_EQ(r.added, 1);
   ASSERT_EQ(r.notes.size(), 3u);
   EXPECT_EQ(r.notes[0], "columns left out (no such field): email");
   EXPECT_EQ(r.notes[1],
-            "line 3 (Ann Lee): WORKPHONE +44 20 7946 0958 9 left out (longer than 12 characters)");
+            "line 3 (Ann Lee): number +44 20 7946 0958 9 left out (longer than 12 characters)");
   EXPECT_EQ(r.notes[2], "line 3 (Ann Lee): NOTES cut to 30 characters");
   ASSERT_EQ(r.skipped.size(), 3u);
   EXPECT_EQ(r.skipped[0],
             "line 2 (\xC5\x81ukasz Nowak): NAME holds characters the table cannot hold: \xC5\x81");
   EXPECT_EQ(r.skipped[1], "line 4: it holds no value for the table");
-  EXPECT_EQ(r.skipped[2], "line 5 (Bob): CITY holds characters the table cannot hold: \\xFF");
+  EXPECT_EQ(r.skipped[2], "line 5 (Bob): WORKPHONE holds a control character");
 }
 
 TEST_F(ContactTransfer, AFileOfAnotherKindChangesNothing) {
@@ -277,7 +259,7 @@ TEST_F(ContactOptions, ImportsAndExportsFromTheCommandLine) {
   EXPECT_FALSE(run({"START"}));  // not ours
   drive.write("in.csv", "NAME,NOTES\r\n\"Lee, Ann\",\"two\nlines\"\r\n");
   EXPECT_EQ(run({"--import-contacts", drive.host("in.csv").string()}), 0) << err.str();
-  EXPECT_EQ(out.str(), "1 contacts added to CONTACT.DBF, 0 left out\n");
+  EXPECT_EQ(out.str(), "1 contact added to CONTACT.DBF, 0 left out\n");
   EXPECT_EQ(run({"--export-contacts=" + drive.host("out.txt").string(), "--format", "vcard"}), 0);
   EXPECT_NE(drive.read("out.txt").find("FN:Lee\\, Ann\r\n"), std::string::npos);
   EXPECT_NE(drive.read("out.txt").find("NOTE:two\\nlines\r\n"), std::string::npos);
@@ -332,9 +314,42 @@ TEST_F(ContactOptions, TheManagersIoCommandImportsAndShowsTheNewContact) {
   h.then([&] { report = h.text(); }).key(' ');
   h.then([&] { shown = h.at(8, 20, 15); }).key('Q');
   h.run(CONMAN);
-  EXPECT_NE(report.find("1 contacts added, 0 left out."), std::string::npos) << report;
+  EXPECT_NE(report.find("1 contact added, 0 left out."), std::string::npos) << report;
   EXPECT_EQ(shown, "Name: Zoe Quinn");
   EXPECT_EQ(rows_of("CONTACT.DBF").size(), 2u);  // the sample and Zoe
+}
+
+// A report longer than a box is read in a viewer, every line of it.
+TEST_F(ContactOptions, ALongReportIsShownWhole) {
+  std::string csv = "NAME,WORKPHONE\n";
+  for (int i = 0; i < 20; ++i)
+    csv += "Person " + std::to_string(i) + ",+44 20 7946 0958 " + std::to_string(i) + "\n";
+  drive.write("MANY.CSV", csv);
+  std::string first, last;
+  h.key('I').key(K_ENTER).type("MANY.CSV").key(K_ENTER);
+  h.then([&] { first = h.text(); }).key(K_CTRL_PGDN);
+  h.then([&] { last = h.text(); }).key(K_ESC).key('Q');
+  h.run(CONMAN);
+  EXPECT_NE(first.find("20 contacts added, 0 left out."), std::string::npos) << first;
+  EXPECT_NE(first.find("Esc returns"), std::string::npos) << first;
+  EXPECT_NE(last.find("line 21 (Person 19): number +44 20 7946 0958 19 left out (longer than"),
+            std::string::npos)
+      << last;
+}
+
+// F2 in the name field opens the file picker; its choice replaces the
+// offered name, whole.
+TEST_F(ContactOptions, TheIoCommandTakesTheFileThePickerChose) {
+  drive.write("ZZ.CSV", "NAME\nZed Picked\n");
+  std::string field, report;
+  h.key('I').key(K_ENTER).key(K_F2);
+  h.keys({K_END, K_ENTER});  // the last file of C:\, ZZ.CSV
+  h.then([&] { field = h.text(); }).key(K_ENTER);
+  h.then([&] { report = h.text(); }).key(' ').key('Q');
+  h.run(CONMAN);
+  EXPECT_NE(field.find("C:\\ZZ.CSV "), std::string::npos) << field;
+  EXPECT_EQ(field.find("CONTACTS.VCF"), std::string::npos) << field;
+  EXPECT_NE(report.find("1 contact added, 0 left out."), std::string::npos) << report;
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "contacts/conman.h"
+#include "contacts/contact_cli.h"
 #include "maint/maint.h"
 #include "runtime/dbf_table.h"
 #include "runtime/keyboard.h"
@@ -153,6 +155,9 @@ TEST_F(TableCrash, EveryActionLeavesItsTableBeforeOrAfter) {
   DBDELETE();
   DBCLOSEALL();
 
+  // Three contacts to import, with the screen and from the command line.
+  drive.write("NEW.CSV", "NAME,COMPANY,HOMEPHONE\nAnn Lee,Acme,503-555-0100\nBo Yu,,\nCy,Co,\n");
+
   auto maint_on = [](const char* row, std::vector<int> keys) {
     return [row, keys](test::Harness& h) {
       for (int k : keys) h.key(k);
@@ -188,6 +193,15 @@ TEST_F(TableCrash, EveryActionLeavesItsTableBeforeOrAfter) {
        contacts(typed("E") + typed("Cy Crane") + std::vector<int>{K_ENTER} + typed("Crane Co") +
                 std::vector<int>{K_F10})},
       {"contact deleted", "CONTACT.DBF", contacts(typed("DY"))},
+      {"contacts imported (command line)", "CONTACT.DBF",
+       [this](test::Harness&) {
+         setenv("BRAXOLIN_DRIVES", ("C=" + drive.path().string()).c_str(), 1);
+         std::ostringstream out, err;
+         contacts_command({"--import-contacts", drive.host("NEW.CSV").string()}, out, err);
+       }},
+      {"contacts imported (I/O dialog)", "CONTACT.DBF",
+       contacts(typed("I") + std::vector<int>{K_ENTER} + typed("NEW.CSV") +
+                std::vector<int>{K_ENTER, ' '})},
       {"table packed", "PEOPLE.DBF",
        [](test::Harness&) {
          DBSELECTAR(2);

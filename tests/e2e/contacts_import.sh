@@ -11,7 +11,7 @@ first_run
 printf 'NAME,COMPANY,CITY,WORKPHONE\r\n"Ren\xc3\xa9 Lef\xc3\xa8vre","Caf\xc3\xa9, Ltd",Lyon,(503) 555-0177\r\n' \
   >"$drive/friends.csv"
 type_line "braxolin --import-contacts friends.csv"
-wait_for "^1 contacts added to CONTACT.DBF, 0 left out" "the import report"
+wait_for "^1 contact added to CONTACT.DBF, 0 left out" "the import report"
 
 type_line menu
 wait_for "A>DOS Utilities" "main menu"
@@ -31,7 +31,7 @@ wait_for "Import from a file" "the I/O choice"
 keys Enter
 wait_for "Import from" "the file name question"
 type_line "ZOE.VCF"
-wait_for "1 contacts added, 0 left out." "the import report in a box"
+wait_for "1 contact added, 0 left out." "the import report in a box"
 keys Space
 wait_for "Name: Zoë Quinn" "the contact imported in the manager"
 wait_for "Notes: From the phone" "its note"
