@@ -1,10 +1,9 @@
 #include "dos/login_start.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "dos/drives.h"
+#include "platform/hostfile.h"
 
 namespace bx::dos {
 namespace {
@@ -41,15 +40,15 @@ std::optional<std::string> add_login_start() {
   const char* home = std::getenv("HOME");
   if (home == nullptr || *home == '\0') return std::nullopt;
   std::string path = std::string(home) + "/.profile";
-  std::stringstream old;
-  if (std::ifstream in(path, std::ios::binary); in) old << in.rdbuf();
-  if (old.str().find(kLoginStartMark) != std::string::npos) return path;
-  // Appended, never rewritten: the file may be a link or hold what the
-  // user wrote, and a failed write must not cut it short.
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << block();
-  out.flush();
-  if (!out) return std::nullopt;
+  std::string old;
+  int e = read_file(path, old);
+  // A file that is there but cannot be read is not replaced by a shorter one.
+  if (e != 0 && (e != DOS_FILE_NOT_FOUND || host_info(path).exists)) return std::nullopt;
+  if (old.find(kLoginStartMark) != std::string::npos) return path;
+  // The user's file whole with the block behind it, or as it was: a block
+  // cut short by a full disk would break every login. A link to the file
+  // (a dotfile kept elsewhere) is followed.
+  if (replace_file(path, old + block()) != 0) return std::nullopt;
   return path;
 }
 
