@@ -156,7 +156,8 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
       text = export_contacts(*format, &count);
       DBCLOSEARE();
       if (int e = bx::replace_file(r->file, text)) {
-        err << "braxolin: cannot write " << r->file << " (DOS error " << e << ")\n";
+        err << "braxolin: cannot write " << r->file << (dos_error_words(e).empty() ? " " : ": ")
+            << dos_error_text(e) << "\n";
       } else {
         out << count << " contacts written to " << r->file << "\n";
         status = 0;

@@ -10,6 +10,7 @@
 #include "dos/fileinfo.h"
 #include "native/putkey.h"
 #include "platform/cp437.h"
+#include "platform/hostfile.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
 #include "runtime/host_text.h"
@@ -217,7 +218,7 @@ void copy_file(const std::string& file, bool move) {
   // A copy that fails (a full disk, a folder that cannot be written) is
   // told and the run goes on; the source stays, and so does a former target.
   if (!FILECOPY(file, target)) {
-    message({"Unable to " + verb + " file!", "(DOS Error " + std::to_string(FERROR()) + ")"}, 0);
+    message({"Unable to " + verb + " file!", dos_error_text(FERROR())}, 0);
     return;
   }
   if (move) FERASE(file);

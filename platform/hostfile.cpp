@@ -209,6 +209,16 @@ int dos_error(int err) {
   }
 }
 
+std::string_view dos_error_words(int code) {
+  return code == DOS_DISK_FULL ? "The disk is full" : "";
+}
+
+std::string dos_error_text(int code) {
+  std::string number = "(DOS Error " + std::to_string(code) + ")";
+  std::string_view words = dos_error_words(code);
+  return words.empty() ? number : std::string(words) + " " + number;
+}
+
 static HostInfo info_of(const struct stat& sb) {
   HostInfo hi;
   hi.exists = true;

@@ -127,26 +127,36 @@ TEST(ErrorHandler, ForcedCrashIsShownAndLoggedWithTheChainOfOperations) {
 }
 
 TEST(ErrorHandler, DosErrorCodeInTheAlertAndTheLog) {
-  test::TempDrive drive;
-  test::Harness h;
-  ERRORSYS();
-  ErrorRecord r = record(EG_CREATE, 21, true);
-  r.subcode = 2012;
-  r.description = "Create error";
-  r.filename = "A:\\REPORT.TXT";
-  r.operation = "COPY";
-  const std::string message = "Error BASE/2012  Create error: A:\\REPORT.TXT";
-  h.then([&] {
-    int msg_row = row_with(h, message);
-    ASSERT_GE(msg_row, 0);
-    EXPECT_EQ(row_with(h, "(DOS Error 21)"), msg_row + 1);
-  });
-  h.key(K_ENTER);
-  EXPECT_EQ(h.run([&] { raise_error(r); }).exit_code, 1);
-  EXPECT_EQ(
-      drive.read("BRAXOLIN.ERR"),
-      kHeader + "\r\n\r\n" + message + " (DOS Error 21) \r\nCrashed at 10:30:00 on 08/15/94\r\n");
-  take_held_errout();
+  // A full disk (or a file size limit) is named in words before its number.
+  struct Case {
+    int code;
+    const char* alert;
+    const char* logged;
+  } cases[] = {
+      {21, "(DOS Error 21)", " (DOS Error 21) "},
+      {39, "The disk is full (DOS Error 39)", "  The disk is full (DOS Error 39) "},
+  };
+  for (const auto& c : cases) {
+    test::TempDrive drive;
+    test::Harness h;
+    ERRORSYS();
+    ErrorRecord r = record(EG_CREATE, c.code, true);
+    r.subcode = 2012;
+    r.description = "Create error";
+    r.filename = "A:\\REPORT.TXT";
+    r.operation = "COPY";
+    const std::string message = "Error BASE/2012  Create error: A:\\REPORT.TXT";
+    h.then([&] {
+      int msg_row = row_with(h, message);
+      ASSERT_GE(msg_row, 0);
+      EXPECT_EQ(row_with(h, c.alert), msg_row + 1);
+    });
+    h.key(K_ENTER);
+    EXPECT_EQ(h.run([&] { raise_error(r); }).exit_code, 1);
+    EXPECT_EQ(drive.read("BRAXOLIN.ERR"), kHeader + "\r\n\r\n" + message + c.logged +
+                                              "\r\nCrashed at 10:30:00 on 08/15/94\r\n");
+    take_held_errout();
+  }
 }
 
 TEST(ErrorHandler, MessageLineNamesWhatTheRecordHolds) {
