@@ -90,7 +90,8 @@ void START_BX_RUN() {
 
 void WRITE_BX_RUN_FAILED() {
   try {
-    MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_FAILED, false);
+    if (!MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_FAILED, false))
+      dos::overwrite_in_place(BX_RUN_BAT, BX_RUN_FAILED);
   } catch (...) {
     // The failure that ends the run is the one to report.
   }

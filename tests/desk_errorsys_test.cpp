@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "core/batchfiles.h"
 #include "desk/errorsys.h"
 #include "runtime/error.h"
 #include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "tests/full_disk.h"
 #include "tests/harness.h"
 
 namespace bx {
@@ -110,7 +112,7 @@ TEST(ErrorHandler, ForcedCrashIsShownAndLoggedWithTheChainOfOperations) {
     EXPECT_EQ(ERRORLEVEL(), 1);
     EXPECT_EQ(take_held_errout(), "\r\nERROR! See log file BRAXOLIN.ERR!\r\n");
     // The batch file run next keeps that line on the screen.
-    EXPECT_EQ(drive.read("BX_RUN.BAT"), "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n\r\n");
+    EXPECT_EQ(drive.read("BX_RUN.BAT"), "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n");
   }
   {
     test::Harness h(test::local_ms(1994, 8, 16, 8, 5, 9));
@@ -237,6 +239,29 @@ TEST(ErrorHandler, LogThatCannotBeWrittenStillEndsTheRunWithTheDetailsOnTheTermi
                 std::to_string(line) + ")  \r\n");
   EXPECT_TRUE(std::filesystem::is_directory(drive.host("BRAXOLIN.ERR")));
   EXPECT_FALSE(drive.exists("BRAXOLIN.ERR.$$$"));
+}
+
+// On a full disk neither the log nor a new BX_RUN.BAT can be written; the
+// start text of the run would then clear the details from the screen. The
+// pause goes over it in place, where no room is needed.
+TEST(ErrorHandler, OnAFullDiskTheDetailsStayOnTheScreenUntilAKey) {
+  test::TempDrive drive;
+  test::Harness h;
+  ERRORSYS();
+  int rc = test::in_small_disk(drive.path().string(), [&] {
+    bool told = false;
+    h.then([&] { told = row_with(h, "File BRAXOLIN.ERR could not be written:") >= 0; });
+    h.key(K_ENTER);
+    drive.write("BX_RUN.BAT", BX_RUN_START);
+    test::fill_disk(drive.path().string());
+    test::Harness::Outcome out = h.run([] { undefined_variable("X"); });
+    if (out.exit_code != 1 || !told) return 1;
+    if (take_held_errout().find("Variable does not exist: X") == std::string::npos) return 2;
+    if (drive.exists("BRAXOLIN.ERR")) return 3;
+    return drive.read("BX_RUN.BAT") == BX_RUN_FAILED ? 0 : 4;
+  });
+  if (rc == test::kNoSmallDisk) GTEST_SKIP() << "no mount namespace for a small full disk";
+  EXPECT_EQ(rc, 0);
 }
 
 }  // namespace
