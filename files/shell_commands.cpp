@@ -183,7 +183,7 @@ void edit_file(const std::string& selected) {
   SETKEY(K_F10, old_f10);
 }
 
-void copy_file(const std::string& file, bool move) {
+void copy_or_move(const std::string& file, bool move) {
   if (!have_file(file)) return;
   std::string verb = move ? "move" : "copy";
   // The fields show the picked names in CP437; left as shown, they keep
