@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // What killed runs left half-named (a copy's destination is seldom
+  // written to again, so its own sweep might never come).
+  bx::sweep_noted_temporaries();
   if (args.empty() && !as_menu) return BatchInterpreter().interactive();
   // The interpreter of the menu chain, or of a batch file named here, is
   // the resident one: EXIT in a batch file does not end it.

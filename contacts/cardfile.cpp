@@ -9,6 +9,7 @@
 #include "core/form_keys.h"
 #include "core/shared.h"
 #include "platform/ascii_case.h"
+#include "platform/hostfile.h"
 #include "platform/keys.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -43,7 +44,26 @@ std::string missing_field(const DbStruct& want) {
 CardSession::CardSession(const CardTable& table) : table_(table) {
   DBSELECTAR(2);
   if (!FILE(table.file) && !DBCREATE(table.file, table.fields)) return;
-  if (!DBUSEAREA(false, table.file)) {
+  bool opened = false;
+  std::optional<ErrorRecord> damage;
+  {
+    // A table another program damaged (or a file that is no table at all)
+    // is named with its damage and left as it is; the run goes on.
+    ErrorCatch damaged(
+        [](const ErrorRecord& r) { return r.gencode == EG_CORRUPTION || r.gencode == EG_READ; });
+    opened = DBUSEAREA(false, table.file);
+    damage = damaged.caught();
+  }
+  if (damage) {
+    std::string why = damage->description.value_or("Damaged table");
+    if (damage->oscode != 0) why += " " + dos_error_text(damage->oscode);
+    // The box takes the width of its first line.
+    BOXER(std::vector<std::string>{
+        PADR(table.file + " cannot be used:", static_cast<int>(why.size())), why,
+        "It was left as it is.", " ", "Press any key ..."});
+    return;
+  }
+  if (!opened) {
     // The error handler settles a sharing violation quietly.
     if (NETERR()) tell(table.file + " is in use by another program!");
     return;

@@ -100,6 +100,38 @@ bool start(int port, const std::string& box) {
   return true;
 }
 
+// The number or setting as the box shows it: a byte below a blank as "?".
+std::string shown(std::string_view text) {
+  std::string out = TRIM(std::string(text));
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+// Whether what a call sends can go to the modem; the user is told why not.
+bool fit_to_send(const std::string& number, bool page) {
+  std::vector<std::string> numbers{number};
+  if (page) numbers.push_back(G.PHONE);  // the call-back number goes along
+  for (const std::string& value : numbers) {
+    if (dialable(value)) continue;
+    BOXER(std::vector<std::string>{"Unable to dial " + LEFT(shown(value), 30) + "!", " ",
+                                   "A telephone number holds only digits, blanks,",
+                                   "* # , + - ( ) and the modem's W P T ! @.", " ",
+                                   "Press any key ..."});
+    return false;
+  }
+  // The setup string is the user's own modem command, but a control
+  // character in it (a hand-edited configuration) would cut it in two.
+  if (std::any_of(G.MODEMINIT.begin(), G.MODEMINIT.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+    BOXER(std::vector<std::string>{"Unable to dial: the modem setup string",
+                                   LEFT(shown(G.MODEMINIT), 40), "holds a control character.", " ",
+                                   "Press any key ..."});
+    return false;
+  }
+  return true;
+}
+
 void dial(int port, const std::string& number, const std::string& area) {
   if (!start(port, "Dialing " + number)) return;
   if (!send(port, "ATDT" + dial_digits(number, area) + "\r\n")) return;
@@ -118,6 +150,13 @@ void page(int port, const std::string& number, const std::string& area) {
 }
 
 }  // namespace
+
+bool dialable(std::string_view number) {
+  return std::all_of(number.begin(), number.end(), [](char c) {
+    return (c >= '0' && c <= '9') ||
+           std::string_view(" *#,+-()WwPpTt!@").find(c) != std::string_view::npos;
+  });
+}
 
 bool has_number(std::string_view number) {
   return std::any_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -141,6 +180,7 @@ void call_contact() {
   int pos = pick_number(numbers);
   std::string area = LEFT(G.PHONE, 3);
   if (pos == 0 || !has_number(numbers[pos - 1])) return;
+  if (!fit_to_send(numbers[pos - 1], pos == kPager)) return;
   int port = static_cast<int>(VAL(ALLTRIM(G.PORT)));
   if (pos == kPager)
     page(port, numbers[pos - 1], area);

@@ -20,6 +20,14 @@ bool has_number(std::string_view number);
 // skips.
 std::string dial_digits(std::string_view number, std::string_view own_area);
 
+// Whether a number can follow "ATDT" on the modem's command line as it is:
+// digits, blanks, * and #, the signs of a written number (+ - ( )) and the
+// dial modifiers of the modem's command (the pause ",", W to wait for the
+// dial tone, T and P for tone and pulse, ! to flash, @ to wait for quiet).
+// Anything else (a line break from an imported file above all) could end
+// the dial command and give the modem a command of its own.
+bool dialable(std::string_view number);
+
 // Dials or pages the contact of the current record of the contact table.
 // Asks for the user's own number when the configuration has none, and for
 // the number to call unless the contact has exactly one.

@@ -73,8 +73,9 @@ std::optional<LabelDef> parse_label_definition(std::string_view bytes) {
 }
 
 bool write_label_definition(std::string_view file, int across) {
-  // The file lives only while the labels print: no wait for the disk.
-  return MEMOWRIT(file, label_definition(across), false);
+  // The file lives only while the labels print: no wait for the disk. It is
+  // ours, so a link planted in its place is replaced, never written through.
+  return MEMOWRIT_OWN(file, label_definition(across), false);
 }
 
 }  // namespace bx

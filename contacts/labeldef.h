@@ -35,8 +35,8 @@ std::string label_definition(int across);
 std::optional<LabelDef> parse_label_definition(std::string_view bytes);
 
 // Writes label_definition(across) to a file whole, without waiting for the
-// disk. False when the file could not be created or written whole (FERROR()
-// tells why); no partial file is left then.
+// disk; a symbolic link in its place is replaced, not followed. False when the file could not be
+// created or written whole (FERROR() tells why); no partial file is left then.
 bool write_label_definition(std::string_view file, int across);
 
 }  // namespace bx

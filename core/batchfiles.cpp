@@ -10,6 +10,7 @@
 #include "core/shared.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
+#include "platform/hostfile.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -66,22 +67,22 @@ void START_BX_RUN() {
   // a file that already holds the start lines is left alone.
   if (MEMOREAD(BX_RUN_BAT) == BX_RUN_START) return;
   if (MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_START, false)) return;
-  std::string first =
-      "BX_RUN.BAT could not be written (DOS Error " + std::to_string(FERROR()) + ")";
+  const std::string first = "BX_RUN.BAT could not be written:";
+  const std::string why = dos_error_text(FERROR()) + ",";
   switch (dos::overwrite_in_place(BX_RUN_BAT, BX_RUN_START)) {
     case dos::Overwritten::kNothing:
       return;  // no former file that could launch anything
     case dos::Overwritten::kWritten:
-      BOXER(std::vector<std::string>{first + ",", "so it was written over in place."});
+      BOXER(std::vector<std::string>{first, why, "so it was written over in place."});
       return;
     case dos::Overwritten::kEmptied:
-      BOXER(std::vector<std::string>{first + ",", "so it was emptied."});
+      BOXER(std::vector<std::string>{first, why, "so it was emptied."});
       return;
     case dos::Overwritten::kRemoved:
-      BOXER(std::vector<std::string>{first + ",", "so it was removed."});
+      BOXER(std::vector<std::string>{first, why, "so it was removed."});
       return;
     case dos::Overwritten::kFailed:
-      BOXER(std::vector<std::string>{first + ",", "nor emptied: quitting may start the",
+      BOXER(std::vector<std::string>{first, why, "nor emptied: quitting may start the",
                                      "last program again!"});
       return;
   }
@@ -89,7 +90,8 @@ void START_BX_RUN() {
 
 void WRITE_BX_RUN_FAILED() {
   try {
-    MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_FAILED, false);
+    if (!MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_FAILED, false))
+      dos::overwrite_in_place(BX_RUN_BAT, BX_RUN_FAILED);
   } catch (...) {
     // The failure that ends the run is the one to report.
   }

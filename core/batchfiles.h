@@ -16,10 +16,13 @@ inline constexpr const char* BX_RUN_START = "CLS\r\nECHO Type MENU to activate B
 // The lines of a batch file, without their CR LF.
 using BatchLines = std::vector<std::string>;
 // What BX_RUN.BAT holds after a run that failed: the reason, written to
-// the terminal as the run ended, stays readable until a key is pressed.
-inline constexpr const char* BX_RUN_FAILED = "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
+// the terminal as the run ended, stays readable until a key is pressed. It
+// is no longer than BX_RUN_START, so that on a full disk it can go over the
+// start text in place.
+inline constexpr const char* BX_RUN_FAILED = "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n";
 // Writes BX_RUN_FAILED quietly (a failing run has nothing left to report
-// a failure to).
+// a failure to); on a full disk or under a file size limit over the former
+// file in place, which otherwise would clear the reason away.
 void WRITE_BX_RUN_FAILED();
 // The lines of the "C> Prompt" entry: a second command interpreter, left
 // with EXIT, then a key before the menu comes back.

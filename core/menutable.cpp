@@ -76,20 +76,13 @@ namespace {
 // the user is told once, here: later writes of the index fail quietly.
 void create_index() {
   bool disk_full = false;
-  ErrorHandler outer = ERRORBLOCK(nullptr);
-  struct Restore {
-    ErrorHandler& h;
-    ~Restore() { ERRORBLOCK(h); }
-  } restore{outer};
-  ERRORBLOCK([&](const ErrorRecord& r) -> ErrorAnswer {
-    if (r.gencode == EG_CREATE && r.oscode == bx::DOS_DISK_FULL) {
-      disk_full = true;
-      return ErrorAnswer{0};
-    }
-    if (!outer) throw RtError(r);
-    return outer(r);
-  });
-  DBCREATEIN(MENU_INDEX, "MENU");
+  {
+    ErrorCatch full([](const ErrorRecord& r) {
+      return r.gencode == EG_CREATE && r.oscode == bx::DOS_DISK_FULL;
+    });
+    DBCREATEIN(MENU_INDEX, "MENU");
+    disk_full = full.caught().has_value();
+  }
   if (disk_full)
     BOXER(std::vector<std::string>{"The disk is full: the menu index BRAXOLIN.PTR",
                                    "cannot be written, so the menu runs without it."});

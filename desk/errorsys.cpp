@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/batchfiles.h"
+#include "platform/hostfile.h"
 #include "runtime/alert.h"
 #include "runtime/datetime.h"
 #include "runtime/errout.h"
@@ -52,9 +53,12 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
   }
 
   std::string line = message_line(rec);
-  std::string dos = std::to_string(rec.oscode);
+  // A full disk is named in words before its number.
+  std::string_view words = dos_error_words(rec.oscode);
   std::string logged = line;
-  if (rec.oscode != 0) logged += " (DOS Error " + dos + ") ";
+  if (rec.oscode != 0)
+    logged += (words.empty() ? " " : "  " + std::string(words) + " ") + "(DOS Error " +
+              std::to_string(rec.oscode) + ") ";
   std::vector<std::string> pieces{kCrLf + logged + kCrLf + "Crashed at " + TIME() + " on " +
                                   DTOC(DATE()) + kCrLf};
   for (int level = 0; !PROCNAME(level).empty(); ++level)
@@ -71,7 +75,7 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
                                 : "An error has occured!; File BRAXOLIN.ERR could not be written:; "
                                   "the details follow when the program ends;;";
   alert += line;
-  if (rec.oscode != 0) alert += ";(DOS Error " + dos + ")";
+  if (rec.oscode != 0) alert += ";" + dos_error_text(rec.oscode);
   while (ALERT(alert, {"Quit"}) == 0) {
   }
 

@@ -249,11 +249,19 @@ Overwritten overwrite_in_place(std::string_view dospath, std::string_view data) 
     return ::unlink(host.c_str()) == 0 ? Overwritten::kRemoved : Overwritten::kFailed;
   };
   if (!S_ISREG(sb.st_mode)) return remove();
-  int fd = ::open(host.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::open(host.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return remove();
   HostFile f;
   f.adopt(fd, host);
-  if (f.write_at(data.data(), data.size(), 0) == 0) return Overwritten::kWritten;
+  // Data that fits in the file's length goes over the old bytes and the
+  // rest is cut off: that needs no room on the disk, nor a larger file
+  // than a size limit allows. Longer data needs the room the old content
+  // frees.
+  bool fits = static_cast<uint64_t>(sb.st_size) >= data.size();
+  if (fits ? f.write_at(data.data(), data.size(), 0) == 0 &&
+                 f.truncate(static_cast<int64_t>(data.size())) == 0
+           : f.truncate(0) == 0 && f.write_at(data.data(), data.size(), 0) == 0)
+    return Overwritten::kWritten;
   return f.truncate(0) == 0 ? Overwritten::kEmptied : remove();
 }
 

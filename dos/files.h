@@ -38,10 +38,10 @@ constexpr int COPY_SAME_FILE = -1;
 int copy_file(std::string_view src, std::string_view dst, bool* source_failed = nullptr);
 int erase_file(std::string_view dospath);
 // For a file that must not keep its old content when it cannot be replaced
-// (on a full disk): writes data over it in place, in the room its old
-// content frees, or else leaves it empty; a symbolic link in its place, or a
-// file that cannot even be emptied, is removed. kNothing when there was no
-// file (a folder in its place is left alone).
+// (on a full disk): writes data over it in place (over its old bytes when
+// data is no longer, else in the room they free), or else leaves it empty; a symbolic link in its
+// place, or a file that cannot even be emptied, is removed. kNothing when there was no file (a
+// folder in its place is left alone).
 enum class Overwritten { kNothing, kWritten, kEmptied, kRemoved, kFailed };
 Overwritten overwrite_in_place(std::string_view dospath, std::string_view data);
 int make_dir(std::string_view dospath);

@@ -1,7 +1,6 @@
 #include "dos/login_start.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "dos/drives.h"
 #include "platform/hostfile.h"
@@ -42,14 +41,14 @@ std::optional<std::string> add_login_start() {
   if (home == nullptr || *home == '\0') return std::nullopt;
   std::string path = std::string(home) + "/.profile";
   std::string old;
-  read_file(path, old);  // a missing file holds no mark
+  int e = read_file(path, old);
+  // A file that is there but cannot be read is not replaced by a shorter one.
+  if (e != 0 && (e != DOS_FILE_NOT_FOUND || host_info(path).exists)) return std::nullopt;
   if (old.find(kLoginStartMark) != std::string::npos) return path;
-  // Appended, never rewritten: the file may be a link or hold what the
-  // user wrote, and a failed write must not cut it short.
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << block();
-  out.flush();
-  if (!out) return std::nullopt;
+  // The user's file whole with the block behind it, or as it was: a block
+  // cut short by a full disk would break every login. A link to the file
+  // (a dotfile kept elsewhere) is followed.
+  if (replace_file(path, old + block()) != 0) return std::nullopt;
   return path;
 }
 

@@ -108,10 +108,10 @@ void run_command(int command, const std::string& file) {
       shell::edit_file(file);
       break;
     case kCopyFile:
-      shell::copy_file(file, false);
+      shell::copy_or_move(file, false);
       break;
     case kMoveFile:
-      shell::copy_file(file, true);
+      shell::copy_or_move(file, true);
       break;
     case kPrintFile:
       shell::print_file(file);

@@ -11,6 +11,7 @@
 #include "dos/fileinfo.h"
 #include "native/putkey.h"
 #include "platform/cp437.h"
+#include "platform/hostfile.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
 #include "runtime/host_text.h"
@@ -180,7 +181,7 @@ void edit_file(const std::string& selected) {
   }
 }
 
-void copy_file(const std::string& file, bool move) {
+void copy_or_move(const std::string& file, bool move) {
   if (!have_file(file)) return;
   std::string verb = move ? "move" : "copy";
   // The fields show the picked names in CP437; left as shown, they keep
@@ -215,7 +216,7 @@ void copy_file(const std::string& file, bool move) {
   // A copy that fails (a full disk, a folder that cannot be written) is
   // told and the run goes on; the source stays, and so does a former target.
   if (!FILECOPY(file, target)) {
-    message({"Unable to " + verb + " file!", "(DOS Error " + std::to_string(FERROR()) + ")"}, 0);
+    message({"Unable to " + verb + " file!", dos_error_text(FERROR())}, 0);
     return;
   }
   if (move) FERASE(file);

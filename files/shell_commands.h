@@ -17,7 +17,7 @@ void dos_command();
 void erase_file(const std::string& file);
 void view_file(const std::string& file);
 void edit_file(const std::string& file);
-void copy_file(const std::string& file, bool move);
+void copy_or_move(const std::string& file, bool move);
 void print_file(const std::string& file);
 void new_directory();
 

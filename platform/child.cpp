@@ -8,7 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/terminfo.h"
 
 extern char** environ;
 
@@ -72,6 +76,50 @@ bool in_foreground() {
 
 volatile sig_atomic_t g_stop_asked = 0;
 
+// Children of this process that ended by a signal other than a broken pipe
+// (a stage of a pipeline whose reader ended has not used the terminal).
+unsigned g_signalled = 0;
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+void write_all(int fd, std::string_view s) {
+  while (!s.empty()) {
+    ssize_t w = write(fd, s.data(), s.size());
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s.remove_prefix(static_cast<size_t>(w));
+  }
+}
+
+// After a child ended by a signal: the modes from before it back and, where
+// it had changed them (a full-screen program), what it had switched on
+// switched off. The cursor and mouse reporting are seen to in any case.
+void give_terminal_back(int fd, const termios& before) {
+  // Modes set from the background would stop this process.
+  if (tcgetpgrp(fd) != getpgrp()) return;
+  termios now{};
+  bool changed = tcgetattr(fd, &now) == 0 && !same_modes(now, before);
+  if (changed) tcsetattr(fd, TCSANOW, &before);
+  const char* term = std::getenv("TERM");
+  std::string name = term ? term : "";
+  TermInfo info = read_terminfo(name, fd);
+  if (!info.known) return;
+  std::string bytes;
+  bool xterm = xterm_like(name);
+  if (xterm || info.mouse_key) bytes += "\x1b[?1006l\x1b[?1015l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+  if (changed) {
+    // CAN first: it ends an escape sequence the kill may have cut short.
+    bytes = "\x18" + bytes + info.keypad_off + info.leave_fullscreen;
+    if (xterm) bytes += "\x1b[0 q";  // the user's own cursor shape
+  } else {
+    bytes += info.show_cursor;
+  }
+  write_all(fd, bytes);
+}
+
 void on_stop_asked(int) {
   g_stop_asked = 1;
 }
@@ -112,6 +160,7 @@ int wait_program(pid_t pid) {
   }
   if (catch_stop) sigaction(SIGTSTP, &old, nullptr);
   if (lost) return -1;
+  if (WIFSIGNALED(status) && WTERMSIG(status) != SIGPIPE) ++g_signalled;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
@@ -133,7 +182,12 @@ int open_redirect_out(const std::string& host_path, bool append) {
   return open(host_path.c_str(), flags, 0666);
 }
 
-ChildSignalGuard::ChildSignalGuard() {
+ChildSignalGuard::ChildSignalGuard() : signalled_(g_signalled) {
+  tty_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty_ >= 0 && tcgetattr(tty_, &modes_) != 0) {
+    close(tty_);
+    tty_ = -1;
+  }
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   sigemptyset(&ign.sa_mask);
@@ -143,6 +197,10 @@ ChildSignalGuard::ChildSignalGuard() {
 }
 
 ChildSignalGuard::~ChildSignalGuard() {
+  if (tty_ >= 0) {
+    if (g_signalled != signalled_) give_terminal_back(tty_, modes_);
+    close(tty_);
+  }
   sigaction(SIGINT, &saved_[0], nullptr);
   sigaction(SIGQUIT, &saved_[1], nullptr);
   sigaction(SIGPIPE, &saved_[2], nullptr);

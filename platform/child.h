@@ -4,6 +4,7 @@
 // with job control passed through, and the host's PATH they are found on.
 #include <signal.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <string>
 #include <vector>
@@ -46,7 +47,11 @@ int open_redirect_out(const std::string& host_path, bool append);
 
 // Keeps the interpreter alive while its children run: SIGINT and SIGQUIT
 // (the user's interrupt is meant for the child) and SIGPIPE (a reader that
-// ends early) are ignored until the guard ends.
+// ends early) are ignored until the guard ends. It also keeps the terminal
+// usable: when a child it guards ends by a signal (a full-screen program
+// killed has had no chance to give the terminal back), the terminal gets
+// its modes from before the child back, the cursor and the main screen,
+// with mouse reporting off.
 class ChildSignalGuard {
  public:
   ChildSignalGuard();
@@ -56,6 +61,9 @@ class ChildSignalGuard {
 
  private:
   struct sigaction saved_[3];
+  int tty_ = -1;  // the controlling terminal, when there is one
+  termios modes_{};
+  unsigned signalled_ = 0;  // children ended by a signal before the guard
 };
 
 }  // namespace bx

@@ -104,6 +104,66 @@ void sweep_once(const std::string& dir) {
   sweep_temporaries(dir);
 }
 
+// Where a run notes each temporary file it gives a name to, until the
+// rename takes the name away: a symbolic link to it, per user, in the
+// runtime folder. A run killed in between leaves the note behind, and the
+// next start removes the file it names, in whatever folder that is (a
+// copy's destination is seldom written to again).
+const std::string& notes_dir() {
+  static const std::string dir = [] {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string d = runtime && runtime[0] == '/'
+                        ? std::string(runtime) + "/braxolin-temporaries"
+                        : "/tmp/braxolin-temporaries-" + std::to_string(::geteuid());
+    ::mkdir(d.c_str(), 0700);
+    // Only a folder of this user's that nobody else can write to.
+    struct stat sb;
+    if (::lstat(d.c_str(), &sb) != 0 || !S_ISDIR(sb.st_mode) || sb.st_uid != ::geteuid() ||
+        (sb.st_mode & 077) != 0)
+      return std::string();
+    return d;
+  }();
+  return dir;
+}
+
+std::string absolute(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char buf[PATH_MAX];
+  return ::getcwd(buf, sizeof buf) ? std::string(buf) + "/" + path : path;
+}
+
+// Notes a named temporary file; the note's path, or "" when none could be
+// made (the file is then left to the sweep of its own folder).
+std::string note_temporary(const std::string& temp) {
+  const std::string& dir = notes_dir();
+  if (dir.empty()) return {};
+  std::string target = absolute(temp);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::string note = temp_name(dir);
+    if (::symlink(target.c_str(), note.c_str()) == 0) return note;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
+// Removes a temporary file of a folder that its writer left: a plain file
+// of this user, not locked by a live writer and, when asked, last written
+// before this run began (a file named for its whole write is locked only
+// just after it is made). False when it is still in use.
+bool remove_left_temporary(int dfd, const char* name, bool older_than_run) {
+  int fd = ::openat(dfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat sb;
+  bool ours = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
+  bool old =
+      !older_than_run ||
+      static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec < kRunStart;
+  bool idle = ours && old && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (idle) ::unlinkat(dfd, name, 0);
+  ::close(fd);
+  return !ours || idle;
+}
+
 void sync_dir(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -152,6 +212,16 @@ int dos_error(int err) {
     default:
       return DOS_GENERAL_FAILURE;
   }
+}
+
+std::string_view dos_error_words(int code) {
+  return code == DOS_DISK_FULL ? "The disk is full" : "";
+}
+
+std::string dos_error_text(int code) {
+  std::string number = "(DOS Error " + std::to_string(code) + ")";
+  std::string_view words = dos_error_words(code);
+  return words.empty() ? number : std::string(words) + " " + number;
 }
 
 static HostInfo info_of(const struct stat& sb) {
@@ -302,6 +372,7 @@ int ReplaceFile::begin(const std::string& target, const std::string& keep_mode_o
   }
   // The lock tells a sweep in another process that the file is in use.
   ::flock(fd, LOCK_EX | LOCK_NB);
+  if (!temp_.empty()) note_ = note_temporary(temp_);
   fd_ = fd;
   active_ = true;
   failed_ = false;
@@ -314,6 +385,7 @@ int ReplaceFile::begin(const std::string& target, const std::string& keep_mode_o
   } else {
     mode_ = plain_target ? (sb.st_mode & 07777) : new_file_mode();
   }
+  if (replace_hook()) replace_hook()("begun", target_);
   return 0;
 }
 
@@ -351,14 +423,28 @@ int ReplaceFile::commit(bool durable) {
     return e;
   }
   if (replace_hook()) replace_hook()("written", target_);
-  if (temp_.empty()) {
-    // Killed between the link and the rename, a whole file stays under a
-    // temporary name, which the next sweep of the folder removes.
+  struct stat sb;
+  bool linked = false;
+  if (temp_.empty() && ::lstat(target_.c_str(), &sb) != 0 && errno == ENOENT) {
+    // A new file gets its final name at once: no moment leaves it under
+    // another one. Someone else's file made meanwhile is replaced below.
+    int err = link_unnamed(fd_, target_);
+    if (err != 0 && err != EEXIST) {
+      abandon();
+      return dos_error(err);
+    }
+    linked = err == 0;
+  }
+  if (temp_.empty() && !linked) {
+    // Replacing a file needs a name to rename from. Killed between the link
+    // and the rename, the whole file stays under that name: the note tells
+    // the next start to remove it.
     for (int attempt = 0;; ++attempt) {
       std::string name = temp_name(dir_of(target_));
       int err = link_unnamed(fd_, name);
       if (err == 0) {
         temp_ = name;
+        note_ = note_temporary(temp_);
         break;
       }
       if (err != EEXIST || attempt > 20) {
@@ -367,12 +453,16 @@ int ReplaceFile::commit(bool durable) {
       }
     }
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
-    int e = dos_error(errno);
-    abandon();
-    return e;
+  if (!linked) {
+    if (replace_hook()) replace_hook()("linked", target_);
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      int e = dos_error(errno);
+      abandon();
+      return e;
+    }
   }
   temp_.clear();
+  drop_note();
   active_ = false;
   ::flock(fd_, LOCK_UN);
   if (durable) sync_dir(dir_of(target_));
@@ -383,10 +473,16 @@ int ReplaceFile::commit(bool durable) {
 void ReplaceFile::abandon() {
   // A committed file is the target now: only its descriptor is closed.
   if (active_ && !temp_.empty()) ::unlink(temp_.c_str());
+  drop_note();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   temp_.clear();
   active_ = false;
+}
+
+void ReplaceFile::drop_note() {
+  if (!note_.empty()) ::unlink(note_.c_str());
+  note_.clear();
 }
 
 int ReplaceFile::release_fd() {
@@ -447,23 +543,35 @@ bool is_temp_name(std::string_view name) {
   return true;
 }
 
+void sweep_noted_temporaries() {
+  const std::string& dir = notes_dir();
+  DIR* d = dir.empty() ? nullptr : ::opendir(dir.c_str());
+  if (!d) return;
+  int dfd = ::dirfd(d);
+  while (dirent* e = ::readdir(d)) {
+    if (!is_temp_name(e->d_name)) continue;
+    char buf[PATH_MAX];
+    ssize_t n = ::readlinkat(dfd, e->d_name, buf, sizeof buf - 1);
+    if (n <= 0) continue;
+    std::string temp(buf, static_cast<size_t>(n));
+    size_t slash = temp.rfind('/');
+    if (slash == std::string::npos || !is_temp_name(std::string_view(temp).substr(slash + 1)))
+      continue;
+    std::string folder = slash == 0 ? "/" : temp.substr(0, slash);
+    int folder_fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A temporary file still being written keeps its note.
+    bool gone = folder_fd < 0 || remove_left_temporary(folder_fd, temp.c_str() + slash + 1, false);
+    if (folder_fd >= 0) ::close(folder_fd);
+    if (gone) ::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 void sweep_temporaries(const std::string& dir) {
   DIR* d = ::opendir(dir.c_str());
   if (!d) return;
-  int dfd = ::dirfd(d);
-  uid_t me = ::geteuid();
-  while (dirent* e = ::readdir(d)) {
-    if (!is_temp_name(e->d_name)) continue;
-    int fd = ::openat(dfd, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat sb;
-    bool stale =
-        ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == me &&
-        static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000LL + sb.st_mtim.tv_nsec < kRunStart &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (stale) ::unlinkat(dfd, e->d_name, 0);
-    ::close(fd);
-  }
+  while (dirent* e = ::readdir(d))
+    if (is_temp_name(e->d_name)) remove_left_temporary(::dirfd(d), e->d_name, true);
   ::closedir(d);
 }
 

@@ -30,6 +30,13 @@ enum DosError : int {
 
 // The DOS code of a host errno value.
 int dos_error(int err);
+// The words a message gives for a DOS code ahead of its number, "" for a
+// code without them: "The disk is full" for 39, which a full disk, a file
+// size limit and a used-up quota all give.
+std::string_view dos_error_words(int code);
+// The words and the number: "The disk is full (DOS Error 39)", or
+// "(DOS Error 5)" for a code without words.
+std::string dos_error_text(int code);
 
 // A write past the file-size limit (ulimit -f, prlimit --fsize) fails as on
 // a full disk (DOS code 39) instead of ending the program by SIGXFSZ, which
@@ -109,11 +116,14 @@ enum class Links {
 // itself.
 //
 // The temporary file has no name while it is written where the host allows
-// it (O_TMPFILE): a process killed meanwhile leaves nothing behind. It gets
-// a short name of fixed length (".bxtmp.XXXXXX", which fits beside a target
+// it (O_TMPFILE): a process killed meanwhile leaves nothing behind. A new
+// file then gets its final name directly. One that replaces a file gets a
+// short name of fixed length (".bxtmp.XXXXXX", which fits beside a target
 // of any length) just before the rename, or for the whole write on a host
-// without unnamed files. It is locked (flock) while in use, and a named one
-// that a killed run left behind is removed by sweep_temporaries().
+// without unnamed files. It is locked (flock) while in use. A named one
+// that a killed run left behind is removed by sweep_temporaries() in its
+// folder, and, wherever it is, by sweep_noted_temporaries() at the next
+// start, as each run notes the names it gives in a folder of the user's.
 class ReplaceFile {
  public:
   ReplaceFile() = default;
@@ -138,8 +148,11 @@ class ReplaceFile {
   const std::string& target() const { return target_; }
 
  private:
+  void drop_note();
+
   int fd_ = -1;
   std::string temp_;  // empty while the temporary file has no name
+  std::string note_;  // the note of a named temporary file
   std::string target_;
   uint32_t mode_ = 0;
   bool active_ = false;
@@ -176,12 +189,17 @@ bool is_temp_name(std::string_view name);
 // this user. ReplaceFile does this once per folder and run, the first time
 // it writes there.
 void sweep_temporaries(const std::string& dir);
+// Removes the named temporary files that killed runs noted and left
+// behind, in any folder (not those still being written). Run at start-up.
+void sweep_noted_temporaries();
 // Reads a whole file; 0 or the DOS code.
 int read_file(const std::string& path, std::string& out);
 
-// Test seam: called with "written" when the temporary file is complete and
-// synced, just before the rename, and with "renamed" right after it. A
-// hook that throws stands for a crash at that moment.
+// Test seam: called at each step of a replacement: "begun" when the
+// temporary file is made, "written" when it is complete and synced,
+// "linked" when it has its temporary name (only when it replaces a file)
+// and "renamed" once it is the target. A hook that throws stands for a
+// crash at that moment.
 using ReplaceHook = std::function<void(std::string_view stage, const std::string& target)>;
 void set_replace_hook(ReplaceHook hook);
 

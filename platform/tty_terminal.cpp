@@ -41,20 +41,6 @@ constexpr std::string_view kCursorNormal = "\x1b[3 q";
 constexpr std::string_view kCursorInsert = "\x1b[1 q";
 constexpr std::string_view kCursorDefault = "\x1b[0 q";
 
-bool starts_with_any(std::string_view s, std::initializer_list<std::string_view> prefixes) {
-  for (auto p : prefixes)
-    if (s.substr(0, p.size()) == p) return true;
-  return false;
-}
-
-// Terminals that speak xterm's mouse reports and cursor shapes.
-bool xterm_like(std::string_view term) {
-  return starts_with_any(
-             term, {"xterm", "screen", "tmux", "rxvt", "alacritty", "kitty", "foot", "st-", "vte",
-                    "gnome", "konsole", "putty", "wezterm", "mintty", "iterm", "contour"}) ||
-         term == "st";
-}
-
 void write_all(int fd, std::string_view s) {
   while (!s.empty()) {
     ssize_t w = write(fd, s.data(), s.size());

@@ -19,6 +19,7 @@
 #include "maint/help.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
+#include "platform/hostfile.h"
 #include "run/firstrun.h"
 #include "run/mainloop.h"
 #include "runtime/error.h"
@@ -126,6 +127,8 @@ void run(const std::vector<std::string>& argv) {
     ALL_QUIT();
   }
 
+  // What killed runs left half-named, here or in a copy's destination.
+  sweep_noted_temporaries();
   START_BX_RUN();
 
   if (!G.CMD_LINE1 || UPPER(*G.CMD_LINE1) != "START") {

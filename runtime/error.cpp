@@ -20,6 +20,22 @@ std::string error_text(const ErrorRecord& r) {
   return s;
 }
 
+ErrorCatch::ErrorCatch(std::function<bool(const ErrorRecord&)> wanted)
+    : outer_(ERRORBLOCK(nullptr)) {
+  ERRORBLOCK([this, wanted = std::move(wanted)](const ErrorRecord& r) -> ErrorAnswer {
+    if (wanted(r)) {
+      if (!caught_) caught_ = r;
+      return ErrorAnswer{0};
+    }
+    if (!outer_) throw RtError(r);
+    return outer_(r);
+  });
+}
+
+ErrorCatch::~ErrorCatch() {
+  ERRORBLOCK(std::move(outer_));
+}
+
 RtError::RtError(ErrorRecord rec) : std::runtime_error(error_text(rec)), rec_(std::move(rec)) {}
 
 ErrorHandler ERRORBLOCK(ErrorHandler handler) {

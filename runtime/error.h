@@ -58,6 +58,22 @@ ErrorHandler ERRORBLOCK(ErrorHandler handler);
 // RtError. A handler that does not settle the error ends the program.
 ErrorAnswer raise_error(const ErrorRecord& rec);
 
+// For its lifetime, errors that `wanted` picks are kept (the first one) and
+// given up: the failing service returns as after "give up". Every other
+// error goes to the handler installed before, which is put back at the end.
+class ErrorCatch {
+ public:
+  explicit ErrorCatch(std::function<bool(const ErrorRecord&)> wanted);
+  ~ErrorCatch();
+  ErrorCatch(const ErrorCatch&) = delete;
+  ErrorCatch& operator=(const ErrorCatch&) = delete;
+  const std::optional<ErrorRecord>& caught() const { return caught_; }
+
+ private:
+  ErrorHandler outer_;
+  std::optional<ErrorRecord> caught_;
+};
+
 // Thrown when an error reaches no handler.
 class RtError : public std::runtime_error {
  public:

@@ -57,6 +57,15 @@ TEST(DialDigits, AreaCodeOnlyForOtherAreas) {
   for (const auto& c : cases) EXPECT_EQ(dial_digits(c.number, "303"), c.want) << c.number;
 }
 
+TEST(DialDigits, OnlyTheCharactersOfADialCommandAreDialable) {
+  for (const char* ok : {"404-555-0199", "+1 (404) 555-0199", "*67 555-0199", "555-0199,,,12#",
+                         "9W555-0199", "T555P0199!@", kBlank, ""})
+    EXPECT_TRUE(dialable(ok)) << ok;
+  for (const char* bad : {"555\r\nATZ", "555\rATH", "555;ATZ", "555-0199 x12", "555\x1b", "ATZ",
+                          "555\x1a", "1-800-FLOWERS"})
+    EXPECT_FALSE(dialable(bad)) << bad;
+}
+
 TEST_F(Call, ASingleNumberIsDialledAtOnce) {
   struct Case {
     const char* field;
@@ -178,6 +187,42 @@ TEST_F(Call, AskedForTheOwnNumberWhenThereIsNone) {
     EXPECT_EQ(dial, c.dial) << c.phone;
     EXPECT_EQ(sent(), "");
   }
+}
+
+// A number from an imported file or another program may hold a line
+// break: dialled as it is, the rest would reach the modem as a command of
+// its own. Such a number, or an own number of that kind for a page, is
+// refused before anything is sent.
+TEST_F(Call, ANumberHoldingALineBreakIsRefusedAndNothingReachesTheModem) {
+  struct Case {
+    const char* field;
+    const char* number;
+    const char* phone;
+    const char* shown;
+  } cases[] = {
+      {"WORKPHONE", "555\r\nATZ", "303-555-0100", "Unable to dial 555??ATZ!"},
+      {"HOMEPHONE", "404-555\nATH", "303-555-0100", "Unable to dial 404-555?ATH!"},
+      {"PAGER", "404-555-0123", "303\r\nATZ", "Unable to dial 303??ATZ!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    contact({{c.field, c.number}});
+    G.PHONE = c.phone;
+    std::string box;
+    h.key('C').then([&] { box = h.text(); }).key(' ').key('Q').run(CONMAN);
+    EXPECT_NE(box.find(c.shown), std::string::npos) << box;
+    EXPECT_NE(box.find("* # , + - ( ) and the modem's W P T ! @."), std::string::npos) << box;
+    EXPECT_EQ(sent(), "");
+    EXPECT_FALSE(hung_up(0));  // the port was never opened
+  }
+  // The setup string is sent as the user wrote it, but not cut in two.
+  contact({{"WORKPHONE", "404-555-0199"}});
+  G.PHONE = "303-555-0100";
+  G.MODEMINIT = "ATZ\rATDT911";
+  std::string box;
+  h.key('C').then([&] { box = h.text(); }).key(' ').key('Q').run(CONMAN);
+  EXPECT_NE(box.find("holds a control character."), std::string::npos) << box;
+  EXPECT_EQ(sent(), "");
 }
 
 TEST_F(Call, APortThatCannotBeOpenedIsReported) {

@@ -2,6 +2,7 @@
 // prints on the printer (a file here) for each label type.
 #include <gtest/gtest.h>
 
+#include "contacts/conman.h"
 #include "contacts/lab.h"
 #include "core/shared.h"
 #include "desk/errorsys.h"
@@ -196,6 +197,45 @@ TEST_F(LabelManager, NothingIsPrintedWithoutAPrinterOrAType) {
   h.then([&] { EXPECT_EQ(shown_name(), "Amy"); }).key('Q').run(LAB);
   EXPECT_EQ(picker, "Select label type:");
   EXPECT_FALSE(drive.exists("PRN.OUT"));
+}
+
+// A table another program damaged, or a file that is no table, is named
+// with its damage in a box; the manager returns to the menu and leaves the
+// file as it was (the contact manager shares this with the label manager).
+TEST_F(LabelManager, ADamagedTableIsNamedAndTheRunGoesOn) {
+  h.key('Q').run(LAB);
+  const std::string good = drive.read("LABELS.DBF");
+  std::string no_end_mark = good;
+  no_end_mark[no_end_mark.find('\r', 32)] = 'A';
+  std::string unknown_type = good;
+  unknown_type[32 + 11] = 'X';
+  struct Case {
+    const char* file;
+    void (*manager)();
+    std::string bytes;
+    const char* damage;
+  } cases[] = {
+      {"LABELS.DBF", LAB, good.substr(0, good.size() - 40),
+       "Damaged table (record count beyond the end of the file)"},
+      {"LABELS.DBF", LAB, no_end_mark, "Damaged table (the field list has no end mark)"},
+      {"LABELS.DBF", LAB, unknown_type, "Damaged table (a field of unknown type)"},
+      {"LABELS.DBF", LAB, "NAME,ADDRESS,CITY,ST,ZIPCODE,COUNTRY\r\nAmy,,,,97000,\r\n",
+       "Damaged table (not a dBASE table (unknown version byte))"},
+      {"CONTACT.DBF", CONMAN, "", "Damaged table (the file is too short for a table)"},
+  };
+  ERRORSYS();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    drive.write(c.file, c.bytes);
+    std::string box;
+    h.then([&] { box = h.text(); }).key(' ');
+    EXPECT_EQ(h.run(c.manager).how, test::Harness::End::kReturned);
+    EXPECT_NE(box.find(std::string(c.file) + " cannot be used:"), std::string::npos) << box;
+    EXPECT_NE(box.find(c.damage), std::string::npos) << box;
+    EXPECT_EQ(SELECT(), 1);
+    EXPECT_EQ(drive.read(c.file), c.bytes);
+    EXPECT_FALSE(drive.exists("BRAXOLIN.ERR"));
+  }
 }
 
 // A printer that fails ends the run through the error handler; the label

@@ -2,11 +2,13 @@
 
 #include <filesystem>
 
+#include "core/batchfiles.h"
 #include "desk/errorsys.h"
 #include "runtime/error.h"
 #include "runtime/errout.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
+#include "tests/full_disk.h"
 #include "tests/harness.h"
 
 namespace bx {
@@ -110,7 +112,7 @@ TEST(ErrorHandler, ForcedCrashIsShownAndLoggedWithTheChainOfOperations) {
     EXPECT_EQ(ERRORLEVEL(), 1);
     EXPECT_EQ(take_held_errout(), "\r\nERROR! See log file BRAXOLIN.ERR!\r\n");
     // The batch file run next keeps that line on the screen.
-    EXPECT_EQ(drive.read("BX_RUN.BAT"), "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n\r\n");
+    EXPECT_EQ(drive.read("BX_RUN.BAT"), "PAUSE\r\nECHO Type MENU to activate Braxolin\r\n");
   }
   {
     test::Harness h(test::local_ms(1994, 8, 16, 8, 5, 9));
@@ -127,26 +129,36 @@ TEST(ErrorHandler, ForcedCrashIsShownAndLoggedWithTheChainOfOperations) {
 }
 
 TEST(ErrorHandler, DosErrorCodeInTheAlertAndTheLog) {
-  test::TempDrive drive;
-  test::Harness h;
-  ERRORSYS();
-  ErrorRecord r = record(EG_CREATE, 21, true);
-  r.subcode = 2012;
-  r.description = "Create error";
-  r.filename = "A:\\REPORT.TXT";
-  r.operation = "COPY";
-  const std::string message = "Error BASE/2012  Create error: A:\\REPORT.TXT";
-  h.then([&] {
-    int msg_row = row_with(h, message);
-    ASSERT_GE(msg_row, 0);
-    EXPECT_EQ(row_with(h, "(DOS Error 21)"), msg_row + 1);
-  });
-  h.key(K_ENTER);
-  EXPECT_EQ(h.run([&] { raise_error(r); }).exit_code, 1);
-  EXPECT_EQ(
-      drive.read("BRAXOLIN.ERR"),
-      kHeader + "\r\n\r\n" + message + " (DOS Error 21) \r\nCrashed at 10:30:00 on 08/15/94\r\n");
-  take_held_errout();
+  // A full disk (or a file size limit) is named in words before its number.
+  struct Case {
+    int code;
+    const char* alert;
+    const char* logged;
+  } cases[] = {
+      {21, "(DOS Error 21)", " (DOS Error 21) "},
+      {39, "The disk is full (DOS Error 39)", "  The disk is full (DOS Error 39) "},
+  };
+  for (const auto& c : cases) {
+    test::TempDrive drive;
+    test::Harness h;
+    ERRORSYS();
+    ErrorRecord r = record(EG_CREATE, c.code, true);
+    r.subcode = 2012;
+    r.description = "Create error";
+    r.filename = "A:\\REPORT.TXT";
+    r.operation = "COPY";
+    const std::string message = "Error BASE/2012  Create error: A:\\REPORT.TXT";
+    h.then([&] {
+      int msg_row = row_with(h, message);
+      ASSERT_GE(msg_row, 0);
+      EXPECT_EQ(row_with(h, c.alert), msg_row + 1);
+    });
+    h.key(K_ENTER);
+    EXPECT_EQ(h.run([&] { raise_error(r); }).exit_code, 1);
+    EXPECT_EQ(drive.read("BRAXOLIN.ERR"), kHeader + "\r\n\r\n" + message + c.logged +
+                                              "\r\nCrashed at 10:30:00 on 08/15/94\r\n");
+    take_held_errout();
+  }
 }
 
 TEST(ErrorHandler, MessageLineNamesWhatTheRecordHolds) {
@@ -227,6 +239,29 @@ TEST(ErrorHandler, LogThatCannotBeWrittenStillEndsTheRunWithTheDetailsOnTheTermi
                 std::to_string(line) + ")  \r\n");
   EXPECT_TRUE(std::filesystem::is_directory(drive.host("BRAXOLIN.ERR")));
   EXPECT_FALSE(drive.exists("BRAXOLIN.ERR.$$$"));
+}
+
+// On a full disk neither the log nor a new BX_RUN.BAT can be written; the
+// start text of the run would then clear the details from the screen. The
+// pause goes over it in place, where no room is needed.
+TEST(ErrorHandler, OnAFullDiskTheDetailsStayOnTheScreenUntilAKey) {
+  test::TempDrive drive;
+  test::Harness h;
+  ERRORSYS();
+  int rc = test::in_small_disk(drive.path().string(), [&] {
+    bool told = false;
+    h.then([&] { told = row_with(h, "File BRAXOLIN.ERR could not be written:") >= 0; });
+    h.key(K_ENTER);
+    drive.write("BX_RUN.BAT", BX_RUN_START);
+    test::fill_disk(drive.path().string());
+    test::Harness::Outcome out = h.run([] { undefined_variable("X"); });
+    if (out.exit_code != 1 || !told) return 1;
+    if (take_held_errout().find("Variable does not exist: X") == std::string::npos) return 2;
+    if (drive.exists("BRAXOLIN.ERR")) return 3;
+    return drive.read("BX_RUN.BAT") == BX_RUN_FAILED ? 0 : 4;
+  });
+  if (rc == test::kNoSmallDisk) GTEST_SKIP() << "no mount namespace for a small full disk";
+  EXPECT_EQ(rc, 0);
 }
 
 }  // namespace

@@ -306,7 +306,8 @@ TEST(FileHandlerCopy, CopyOrMoveThatFailsSaysSoAndTheRunGoesOn) {
   } cases[] = {
       {"move into a missing folder", "M", "NOWHERE", "", false, "Unable to move file!",
        "(DOS Error 3)"},
-      {"copy on a full disk", "C", "", "B.TXT", true, "Unable to copy file!", "(DOS Error 39)"},
+      {"copy on a full disk", "C", "", "B.TXT", true, "Unable to copy file!",
+       "The disk is full (DOS Error 39)"},
   };
   for (const Case& c : cases) {
     test::FilesFixture f;

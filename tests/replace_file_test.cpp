@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -76,6 +77,47 @@ TEST_F(ReplaceFiles, AWriterKilledBeforeTheRenameLeavesNothing) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(names_in(drive.path()), before);
   EXPECT_EQ(drive.read("TABLE.DBF"), "old");
+}
+
+// A copy killed at each step of replacing its target: the target is old or
+// new, and no hidden file stays in the destination. A new target is never
+// under another name; one that replaces a file may be, for a moment, and
+// the next start removes it wherever it is.
+TEST_F(ReplaceFiles, ACopyKilledAtAnyStepLeavesNoHiddenFileInItsDestination) {
+  const std::string data(300000, 'n');
+  drive.write("SRC.DAT", data);
+  fs::create_directory(drive.host("DEST"));
+  for (bool existing : {false, true}) {
+    for (const char* stage : {"begun", "written", "linked", "renamed"}) {
+      SCOPED_TRACE(std::string(existing ? "over a file, " : "new file, ") + "killed at " + stage);
+      fs::remove(drive.host("DEST/COPY.DAT"));
+      if (existing) drive.write("DEST/COPY.DAT", "old");
+      pid_t pid = ::fork();
+      ASSERT_GE(pid, 0);
+      if (pid == 0) {
+        std::string at = stage;
+        bx::set_replace_hook([at](std::string_view s, const std::string&) {
+          if (s == at) ::raise(SIGKILL);
+        });
+        FILECOPY("C:\\SRC.DAT", "C:\\DEST\\COPY.DAT");
+        ::_exit(0);
+      }
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      bool killed = WIFSIGNALED(status);
+      // A new file never passes through "linked".
+      EXPECT_EQ(killed, existing || std::string(stage) != "linked");
+      std::string seen = drive.read("DEST/COPY.DAT");
+      EXPECT_TRUE(seen == data || seen == (existing ? "old" : "")) << seen.size();
+      std::set<std::string> want{"COPY.DAT"};
+      if (!existing && seen.empty()) want.clear();
+      if (!existing) {
+        EXPECT_EQ(names_in(drive.host("DEST")), want);
+      }
+      bx::sweep_noted_temporaries();
+      EXPECT_EQ(names_in(drive.host("DEST")), want);
+    }
+  }
 }
 
 TEST_F(ReplaceFiles, StaleTemporariesAreSweptAndNeverListed) {

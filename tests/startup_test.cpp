@@ -280,7 +280,7 @@ TEST_F(Startup, BxRunBatThatCannotBeRewrittenNeverKeepsTheLastLaunch) {
     }
     {
       test::FullDisk full(0);
-      expect_box({"BX_RUN.BAT could not be written (DOS Error 39),", c.said});
+      expect_box({"BX_RUN.BAT could not be written:", "The disk is full (DOS Error 39),", c.said});
       h.key(' ').key(K_ESC).key('y');
       EXPECT_EQ(start({"START", "MAIN^MENU", "1"}).how, End::kExit);
     }

@@ -10,19 +10,26 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "contacts/conman.h"
 #include "contacts/contact_cli.h"
+#include "contacts/lab.h"
+#include "contacts/labeldef.h"
 #include "maint/maint.h"
+#include "platform/hostfile.h"
 #include "runtime/dbf_table.h"
 #include "runtime/keyboard.h"
 #include "runtime/table_change.h"
 #include "tests/key_lists.h"
 #include "tests/maint_fixture.h"
+#include "tests/pty.h"
 
 namespace bx {
 namespace {
@@ -40,6 +47,7 @@ class TableCrash : public test::MenuTableTest {
  protected:
   void TearDown() override {
     dbf::set_write_hook(nullptr);
+    bx::set_replace_hook(nullptr);
     MenuTableTest::TearDown();
   }
 
@@ -212,6 +220,74 @@ TEST_F(TableCrash, EveryActionLeavesItsTableBeforeOrAfter) {
     int tried = crash_everywhere(a, {"CONTACT.DBF", "PEOPLE.DBF"});
     std::printf("[ kills    ] %s: %d points\n", a.name, tried);
   }
+}
+
+// The label definition lives while the labels print: written before,
+// erased after. Killed at every file operation of a printing (each write to
+// a table, each step of a file's replacement), the label manager leaves
+// LABEL.LBL as it was, whole and new, or erased again; a link planted in its
+// place is never written through, and the next start finds no temporary
+// file left.
+TEST_F(TableCrash, LabelsPrintingLeavesTheDefinitionOldOrNewAtEveryKill) {
+  namespace fs = std::filesystem;
+  test::EnvVar prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
+  h.key('Q').run(LAB);  // makes LABELS.DBF with its sample
+  const fs::path outside = drive.path().string() + ".outside";
+  const std::string fresh = label_definition(1);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string old;  // LABEL.LBL as it was ("" when absent)
+  } cases[] = {
+      {"no definition", [] {}, ""},
+      {"an old definition", [&] { drive.write("LABEL.LBL", label_definition(3)); },
+       label_definition(3)},
+      {"a link", [&] { fs::create_symlink(outside, drive.host("LABEL.LBL")); }, "outside"},
+  };
+  auto print_in_child = [&](int kill_at) {
+    ::fflush(nullptr);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int ops = 0;
+      auto count = [&ops, kill_at] {
+        if (++ops == kill_at) ::raise(SIGKILL);
+      };
+      dbf::set_write_hook(count);
+      bx::set_replace_hook([count](std::string_view, const std::string&) { count(); });
+      h.keys({'L', K_ENTER, 'Q'}).run(LAB);
+      DBCLOSEALL();
+      ::_exit(ops);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reset = [&] {
+      fs::remove(drive.host("LABEL.LBL"));
+      std::ofstream(outside) << "outside";
+      c.plant();
+    };
+    reset();
+    int ops = print_in_child(0);
+    ASSERT_GT(ops, 0);
+    EXPECT_NE(drive.read("PRN.OUT").find("Dana Whitfield"), std::string::npos);
+    for (int k = 1; k <= ops; ++k) {
+      SCOPED_TRACE("killed at file operation " + std::to_string(k));
+      reset();
+      EXPECT_EQ(print_in_child(k), -1);
+      std::string seen = drive.exists("LABEL.LBL") ? drive.read("LABEL.LBL") : "";
+      EXPECT_TRUE(seen == c.old || seen == fresh || seen.empty()) << seen.size() << " bytes";
+      std::ifstream in(outside);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+      bx::sweep_noted_temporaries();
+      for (const auto& e : fs::directory_iterator(drive.path()))
+        EXPECT_FALSE(bx::is_temp_name(e.path().filename().string())) << e.path();
+    }
+  }
+  fs::remove(outside);
 }
 
 }  // namespace

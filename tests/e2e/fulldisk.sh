@@ -25,7 +25,8 @@ add_row "UTILITIES" "Filler" "Fills the disk" "" 'C:\TOOLS\FILL' "" "N"
 type_line "menu UTILITIES 4"
 wait_for "Fills the disk" "button 4 highlighted"
 keys Enter
-wait_for "BX_RUN.BAT could not be written \(DOS Error 39\)," "the box on the restart"
+wait_for "BX_RUN.BAT could not be written:" "the box on the restart"
+wait_for "The disk is full \(DOS Error 39\)," "the reason in words"
 wait_for "so it was emptied." "what was done"
 keys Space
 wait_for "Fills the disk" "the menu back on the same button"
