@@ -11,6 +11,7 @@
 #include "command/batch.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "dos/search_path.h"
 #include "runtime/app.h"
 
 namespace {
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // Batch files read and extend PATH in DOS form; host programs get the
+  // host's form when they start.
+  hold_search_path_in_dos_form();
   if (args.empty() && !as_menu) return BatchInterpreter().interactive();
   // The interpreter of the menu chain, or of a batch file named here, is
   // the resident one: EXIT in a batch file does not end it.
