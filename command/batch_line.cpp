@@ -21,19 +21,8 @@ bool is_operator(char c) {
 // at a blank or an operator, with quoted parts kept together and unquoted.
 std::string read_target(std::string_view line, size_t& i) {
   while (i < line.size() && is_blank(line[i])) ++i;
-  std::string target;
-  bool quoted = false;
-  for (; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && (is_blank(c) || is_operator(c))) {
-      break;
-    } else {
-      target += c;
-    }
-  }
-  return target;
+  return quoted_word(line, i,
+                     [](char c, const std::string&) { return is_blank(c) || is_operator(c); });
 }
 
 }  // namespace

@@ -64,6 +64,25 @@ bool is_separator(char c);
 std::string separate_name(std::string_view text);
 // Whether a line holds "|", "<" or ">" anywhere.
 bool has_operator(std::string_view line);
+// The word that starts at s[i], up to a character for which stop(c, word so
+// far) holds outside double quotes; the quotes are taken out. i ends at the
+// character that stopped it.
+template <class Stop>
+std::string quoted_word(std::string_view s, size_t& i, Stop stop) {
+  std::string word;
+  bool quoted = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted && stop(c, word)) break;
+    word += c;
+  }
+  return word;
+}
+
 // A line whose command is FOR.
 bool is_for_line(std::string_view line);
 // A line that only changes the drive ("D:").

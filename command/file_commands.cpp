@@ -157,17 +157,9 @@ CopyLine parse_copy(std::string_view args) {
       i += 2;
       while (i < args.size() && !is_separator(args[i]) && args[i] != '+' && args[i] != '/') ++i;
     } else {
-      std::string word;
-      bool quoted = false;
-      for (; i < args.size(); ++i) {
-        char d = args[i];
-        if (d == '"') {
-          quoted = !quoted;
-          continue;
-        }
-        if (!quoted && (is_separator(d) || d == '+' || d == '/')) break;
-        word += d;
-      }
+      std::string word = quoted_word(args, i, [](char d, const std::string&) {
+        return is_separator(d) || d == '+' || d == '/';
+      });
       CopyPart part{word, mode};
       if (line.sources.empty() || plus) {
         line.sources.push_back(part);

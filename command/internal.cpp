@@ -95,17 +95,10 @@ std::string split_switches(std::string_view args, std::vector<std::string>* word
   while (i < args.size()) {
     while (i < args.size() && is_separator(args[i])) ++i;
     if (i >= args.size()) break;
-    std::string word;
-    bool quoted = false;
-    for (; i < args.size(); ++i) {
-      char c = args[i];
-      if (c == '"') {
-        quoted = !quoted;
-        continue;
-      }
-      if (!quoted && (is_separator(c) || (c == '/' && !word.empty()))) break;
-      word += c;
-    }
+    // A switch may follow a word without a blank (DIR *.TXT/W).
+    std::string word = quoted_word(args, i, [](char c, const std::string& w) {
+      return is_separator(c) || (c == '/' && !w.empty());
+    });
     if (word.size() > 1 && word[0] == '/') {
       for (char c : word.substr(1))
         if (std::isalpha(static_cast<unsigned char>(c)))
