@@ -11,16 +11,13 @@ extern char** environ;
 namespace bx::dos {
 namespace {
 
-// The host's form: absolute folders between colons, no DOS path among them.
+// The host's form: folders between colons, no DOS path among them (no
+// ";", no backslash, no drive letter in front).
 bool is_host_form(std::string_view v) {
   if (v.find_first_of(";\\") != std::string_view::npos) return false;
-  while (!v.empty()) {
-    size_t colon = v.find(':');
-    std::string_view dir = v.substr(0, colon);
-    if (!dir.empty() && dir[0] != '/') return false;
-    v = colon == std::string_view::npos ? std::string_view() : v.substr(colon + 1);
-  }
-  return true;
+  bool drive = v.size() >= 2 && v[1] == ':' &&
+               ((v[0] >= 'A' && v[0] <= 'Z') || (v[0] >= 'a' && v[0] <= 'z'));
+  return !drive;
 }
 
 std::string_view path_value() {
@@ -33,9 +30,15 @@ std::string_view path_value() {
 std::string dos_search_path() {
   std::string_view v = path_value();
   if (!is_host_form(v)) return std::string(v);
+  // A relative folder (".", "bin") stays as it is: a relative DOS path,
+  // taken from the current folder when searching, as the host took it.
   std::string out;
-  for (const std::string& dir : host_path_dirs()) {
-    auto dos = to_dos(dir);
+  while (!v.empty()) {
+    size_t colon = v.find(':');
+    std::string dir(v.substr(0, colon));
+    v = colon == std::string_view::npos ? std::string_view() : v.substr(colon + 1);
+    if (dir.empty()) continue;
+    auto dos = dir[0] == '/' ? to_dos(dir) : std::nullopt;
     if (!out.empty()) out += ';';
     out += dos ? *dos : dir;
   }

@@ -165,6 +165,13 @@ TEST(BatchFlow, ReadsOnFromWhereTheLastLineEnded) {
   Batch gone;
   gone.program("remove", "rm T.BAT");
   EXPECT_EQ(gone.run({"@ECHO OFF", "REMOVE", "ECHO old"}), "Batch file missing\n");
+  // A batch file that writes lines and a label onto itself finds them, its
+  // labels made anew.
+  Batch self;
+  EXPECT_EQ(self.run({"@ECHO OFF", "GOTO START", ":START", "IF EXIST DONE.TXT GOTO NEW",
+                      "ECHO :NEW>> T.BAT", "ECHO ECHO new label>> T.BAT", "REM > DONE.TXT",
+                      "GOTO START"}),
+            "new label\n");
 }
 
 TEST(BatchRedirection, PipesAndFilesAreCarriedOutHere) {
