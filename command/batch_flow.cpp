@@ -8,7 +8,6 @@
 #include "command/batch.h"
 #include "command/batch_cond.h"
 #include "command/batch_reader.h"
-#include "command/break_key.h"
 #include "command/internal.h"
 #include "dos/command_line.h"
 #include "dos/devices.h"
