@@ -10,6 +10,7 @@
 #include "command/batch.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "dos/search_path.h"
 #include "platform/ascii_case.h"
 #include "platform/hostfile.h"
 #include "runtime/app.h"
@@ -67,6 +68,9 @@ int main(int argc, char** argv) {
   // What killed runs left half-named (a copy's destination is seldom
   // written to again, so its own sweep might never come).
   bx::sweep_noted_temporaries();
+  // Batch files read and extend PATH in DOS form; host programs get the
+  // host's form when they start.
+  hold_search_path_in_dos_form();
   if (args.empty() && !as_menu) return BatchInterpreter().interactive();
   // The interpreter of the menu chain, or of a batch file named here, is
   // the resident one: EXIT in a batch file does not end it.

@@ -1,21 +1,28 @@
 #include "command/batch.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
 #include "command/batch_reader.h"
+#include "command/break_key.h"
 #include "command/dosbox.h"
 #include "command/internal.h"
 #include "dos/command_line.h"
+#include "dos/devices.h"
 #include "dos/drives.h"
+#include "dos/printer.h"
+#include "dos/search_path.h"
 #include "platform/ascii_case.h"
 #include "platform/child.h"
+#include "platform/cp437.h"
 
 namespace bx::dos {
 namespace {
@@ -33,34 +40,30 @@ std::string absolute(const std::string& path) {
   return cwd + "/" + path;
 }
 
-// Where a redirection goes on the host: a DOS device or a DOS path. CON is
-// the console itself, so it redirects nothing.
-enum class Target { kConsole, kFile, kBad };
-Target redirect_target(const std::string& name, std::string* host) {
-  std::string dev = ascii_upper(name);
-  if (!dev.empty() && dev.back() == ':') dev.pop_back();
-  if (dev == "CON") return Target::kConsole;
-  if (dev == "NUL") {
-    *host = "/dev/null";
-    return Target::kFile;
-  }
-  auto mapped = to_host(name);
-  if (!mapped) return Target::kBad;
-  *host = *mapped;
-  return Target::kFile;
+int open_null(int flags) {
+  return open("/dev/null", flags | O_CLOEXEC);
 }
 
 // The fds of one command of a line, and which of them this interpreter
-// opened (and so closes when the command is done).
+// opened (and so closes when the command is done). Output to the printer
+// is gathered in memory and printed when the command is done.
 struct SegmentFds {
   int in = 0;
   int out = 1;
   bool own_in = false;
   bool own_out = false;
+  bool printer = false;  // out gathers what goes to PRN
+  bool wrote_file = false;
+  // After a child has got its copies: the printer's gathering stays open.
+  void close_for_child() {
+    if (own_in) close(in);
+    own_in = false;
+    if (!printer) close_owned();
+  }
   void close_owned() {
     if (own_in) close(in);
     if (own_out) close(out);
-    own_in = own_out = false;
+    own_in = own_out = printer = false;
   }
   void set_in(int fd) {
     if (own_in) close(in);
@@ -71,29 +74,75 @@ struct SegmentFds {
     if (own_out) close(out);
     out = fd;
     own_out = true;
+    printer = false;
+  }
+  // Sends what was gathered for the printer; the message when it failed.
+  std::optional<std::string_view> print() const {
+    if (!printer) return std::nullopt;
+    std::string data;
+    char buf[4096];
+    ssize_t n;
+    off_t at = 0;
+    while ((n = pread(out, buf, sizeof buf, at)) > 0) {
+      data.append(buf, static_cast<size_t>(n));
+      at += n;
+    }
+    if (data.empty() || print_data(data) == 0) return std::nullopt;
+    return "Printer not ready\n";
   }
 };
 
-// Opens the redirections of a command over its fds. On failure returns the
+// Opens the redirections of a command over its fds: DOS devices as
+// devices (NUL nothing, CON the console, PRN and LPTn the printer, AUX and
+// COMn the serial port), anything else a DOS path. On failure returns the
 // message to show.
 std::optional<std::string_view> open_redirections(const Segment& seg, SegmentFds& fds) {
-  std::string host;
   if (!seg.in.empty()) {
-    Target t = redirect_target(seg.in, &host);
-    if (t == Target::kBad) return "File not found\n";
-    if (t == Target::kFile) {
-      int fd = open_redirect_in(host);
+    std::string name = host_utf8(seg.in);
+    if (auto dev = dos_device(name)) {
+      if (dev->kind == Device::Kind::kSerial) {
+        int fd = open(serial_host_path(*dev).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return "File not found\n";
+        fds.set_in(fd);
+      } else if (dev->kind != Device::Kind::kConsole) {
+        fds.set_in(open_null(O_RDONLY));
+      }
+    } else {
+      auto host = to_host(name);
+      int fd = host ? open_redirect_in(*host) : -1;
       if (fd < 0) return "File not found\n";
       fds.set_in(fd);
     }
   }
   if (!seg.out.empty()) {
-    Target t = redirect_target(seg.out, &host);
-    if (t == Target::kBad) return "File creation error\n";
-    if (t == Target::kFile) {
-      int fd = open_redirect_out(host, seg.append);
+    std::string name = host_utf8(seg.out);
+    if (auto dev = dos_device(name)) {
+      switch (dev->kind) {
+        case Device::Kind::kConsole:
+          break;
+        case Device::Kind::kNul:
+          fds.set_out(open_null(O_WRONLY));
+          break;
+        case Device::Kind::kPrinter: {
+          int fd = memfd_create("prn", MFD_CLOEXEC);
+          if (fd < 0) return "File creation error\n";
+          fds.set_out(fd);
+          fds.printer = true;
+          break;
+        }
+        case Device::Kind::kSerial: {
+          int fd = open(serial_host_path(*dev).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+          if (fd < 0) return "File creation error\n";
+          fds.set_out(fd);
+          break;
+        }
+      }
+    } else {
+      auto host = to_host(name);
+      int fd = host ? open_redirect_out(*host, seg.append) : -1;
       if (fd < 0) return "File creation error\n";
       fds.set_out(fd);
+      fds.wrote_file = true;
     }
   }
   return std::nullopt;
@@ -101,28 +150,53 @@ std::optional<std::string_view> open_redirections(const Segment& seg, SegmentFds
 
 // Commands carried out by the interpreter itself, CALL included.
 bool is_internal(std::string_view text) {
-  static constexpr std::string_view kNames[] = {"CALL",  "ECHO", "CD",    "CHDIR",   "CLS",
-                                                "PAUSE", "REM",  "SHIFT", "COMMAND", "EXIT",
-                                                "GOTO",  "IF",   "FOR"};
+  static constexpr std::string_view kNames[] = {
+      "CALL",    "ECHO", "CD",   "CHDIR", "CLS", "PAUSE", "REM",      "SHIFT",
+      "COMMAND", "EXIT", "GOTO", "IF",    "FOR", "LH",    "LOADHIGH",
+  };
   std::string word = command_word(text).word;
   for (auto name : kNames)
     if (word == name) return true;
   return is_drive_line(text) || find_internal(word) != nullptr;
 }
 
-int open_null(int flags) {
-  return open("/dev/null", flags | O_CLOEXEC);
-}
-
+// A host program's arguments: UTF-8 (typed text and batch lines in CP437
+// become UTF-8), DOS paths with a drive as host paths.
 std::vector<std::string> host_argv(const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> argv{path};
-  for (size_t i = 1; i < args.size(); ++i) argv.push_back(host_arg(args[i]));
+  for (size_t i = 1; i < args.size(); ++i) argv.push_back(host_arg(host_utf8(args[i])));
   return argv;
+}
+
+// The rest of a command line after the program's name as typed: the
+// command tail a DOS program gets, in CP437.
+std::string dos_tail(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool quoted = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '"') quoted = !quoted;
+    if (!quoted && (text[i] == ' ' || text[i] == '\t')) break;
+  }
+  std::string tail(text.substr(i));
+  while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t')) tail.pop_back();
+  bool ascii = true;
+  for (char c : tail) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  return !ascii && is_utf8(tail) ? utf8_to_cp437(tail) : tail;
+}
+
+// A status that tells Ctrl-C ended the program.
+void note_interrupted(int status) {
+  if (status == kInterruptedStatus) note_break();
 }
 
 }  // namespace
 
-BatchInterpreter::BatchInterpreter(BatchOptions options) : opt_(std::move(options)) {
+BatchInterpreter::Frame::Frame(const std::string& path, std::vector<std::string> w)
+    : file(std::make_unique<BatchFile>(path)), words(std::move(w)) {}
+
+BatchInterpreter::BatchInterpreter(BatchOptions options)
+    : opt_(std::move(options)), base_{opt_.console.in, opt_.console.out} {
   struct stat sb;
   if (!opt_.self_exe.empty() && stat(opt_.self_exe.c_str(), &sb) == 0) {
     self_dev_ = sb.st_dev;
@@ -131,8 +205,14 @@ BatchInterpreter::BatchInterpreter(BatchOptions options) : opt_(std::move(option
   }
 }
 
+BatchInterpreter::~BatchInterpreter() = default;
+
 void BatchInterpreter::say(Io io, std::string_view text) const {
-  write_all(io.out, text);
+  // A terminal shows UTF-8; files and pipes get the bytes as they are.
+  if (io.out == opt_.console.out && opt_.console.utf8)
+    write_all(io.out, console_utf8(text));
+  else
+    write_all(io.out, text);
 }
 
 std::string BatchInterpreter::prompt() const {
@@ -151,6 +231,8 @@ CommandIo BatchInterpreter::command_io(Io msg, Io io) const {
   c.crlf = io.out != opt_.console.out;
   c.in_redirected = io.in != opt_.console.in;
   c.read_key = opt_.console.read_key;
+  if (opt_.console.utf8) c.utf8_out = opt_.console.out;
+  c.rows = opt_.console.rows;
   return c;
 }
 
@@ -162,98 +244,141 @@ bool BatchInterpreter::is_menu_link(const std::string& path) const {
          sb.st_ino == self_ino_;
 }
 
+bool BatchInterpreter::is_comspec(std::string_view word) const {
+  // COMMAND.COM under any folder is this interpreter, and so is the program
+  // COMSPEC names (%COMSPEC% /C ... in a batch file), even when it names
+  // the user's own shell for COMMAND at the prompt.
+  size_t cut = word.find_last_of("\\/:");
+  std::string_view base = cut == std::string_view::npos ? word : word.substr(cut + 1);
+  if (equal_nocase(base, "COMMAND.COM")) return true;
+  // COMSPEC names a path: a word without a folder is never it.
+  if (cut == std::string_view::npos) return false;
+  const char* spec = std::getenv("COMSPEC");
+  return spec && *spec && equal_nocase(word, spec);
+}
+
 int BatchInterpreter::run_batch(const std::string& host_path, std::vector<std::string> words) {
-  run_frame(Frame{absolute(host_path), std::move(words)}, {opt_.console.in, opt_.console.out});
+  Frame frame(absolute(host_path), std::move(words));
+  run_frame(frame, base_);
   return errorlevel_;
 }
 
 int BatchInterpreter::run_menu(const std::vector<std::string>& args) {
-  auto host = to_host("C:\\MENU.BAT");
-  struct stat sb;
-  if (!host || stat(host->c_str(), &sb) != 0) {
-    // On Linux a missing MENU.BAT means braxolin has not prepared a folder
-    // yet (or C: is another folder now): say how to make it.
-    say({opt_.console.in, opt_.console.out},
-        std::string(kBadCommand) + "No C:\\MENU.BAT" + (host ? " (" + *host + ")" : "") +
-            ": run braxolin in the folder that is to hold the menu first.\n");
-    return 1;
-  }
   std::vector<std::string> words{"MENU"};
   for (const auto& a : args) words.push_back(quote_arg(a));
-  return run_batch(*host, std::move(words));
+  for (;;) {
+    auto host = to_host("C:\\MENU.BAT");
+    struct stat sb;
+    if (!host || stat(host->c_str(), &sb) != 0) {
+      // On Linux a missing MENU.BAT means braxolin has not prepared a folder
+      // yet (or C: is another folder now): say how to make it.
+      say(base_, std::string(kBadCommand) + "No C:\\MENU.BAT" + (host ? " (" + *host + ")" : "") +
+                     ": run braxolin in the folder that is to hold the menu first.\n");
+      return 1;
+    }
+    terminated_ = false;
+    run_batch(*host, words);
+    if (!terminated_) return errorlevel_;
+    // The user ended a batch job with Ctrl-C: the menu comes back.
+    words = {"MENU"};
+    echo_ = true;
+  }
 }
 
 int BatchInterpreter::run_line(std::string_view line) {
-  execute(line, {opt_.console.in, opt_.console.out}, false);
+  execute(line, base_, false);
   return errorlevel_;
 }
 
 std::optional<int> BatchInterpreter::run_command(std::string_view cmdline) {
-  Io io{opt_.console.in, opt_.console.out};
   std::vector<std::string> args = split_args(cmdline);
   if (args.empty()) return std::nullopt;
   auto found = find_command(args[0]);
   if (!found) return std::nullopt;
   if (found->batch) {
-    run_frame(Frame{found->path, raw_words(cmdline)}, io);
+    Frame frame(found->path, raw_words(cmdline));
+    run_frame(frame, base_);
     return errorlevel_;
   }
-  int status = start_found(args[0], found->path, args, io, io);
+  int status = start_found(args[0], found->path, args, dos_tail(cmdline), base_, base_);
   if (status >= 0) errorlevel_ = status;
   return status;
 }
 
 int BatchInterpreter::start_found(const std::string& name, const std::string& path,
-                                  const std::vector<std::string>& args, Io msg, Io io) {
+                                  const std::vector<std::string>& args, std::string_view tail,
+                                  Io msg, Io io) {
+  touch();
   if (is_dos_program(path)) {
     std::string why;
-    int status = run_dos_program(path, args, {io.in, io.out}, &why);
+    int status = run_dos_program(path, std::string(tail), {io.in, io.out}, &why);
     if (status < 0) say(msg, "Cannot run " + name + ": " + why + "\n");
     return status;
   }
   int err = 0;
-  int status = run_program(path, host_argv(path, args), {io.in, io.out}, &err);
+  std::vector<std::string> env = host_environment();
+  int status = run_program(path, host_argv(path, args), {io.in, io.out}, &err, &env);
   if (status < 0) say(msg, "Cannot run " + name + ": " + std::strerror(err) + "\n");
+  note_interrupted(status);
   return status;
+}
+
+bool BatchInterpreter::ask_terminate(bool show_key) {
+  Io con{opt_.console.in, opt_.console.out};
+  // A key read raw is shown here; the terminal has shown the one that
+  // came as a signal.
+  say(con, std::string(show_key ? "^C" : "") + std::string(eol(con)));
+  clear_break();
+  say(con, "Terminate batch job (Y/N)? ");
+  for (;;) {
+    int key = opt_.console.read_key ? opt_.console.read_key() : -1;
+    // Ctrl-C again, or no keyboard at all, ends the job as Y does; any
+    // other key is no answer.
+    bool yes = key == 'Y' || key == 'y' || key == 3 || key < 0;
+    if (yes || key == 'N' || key == 'n') {
+      say(con, std::string(yes ? "Y" : "N") + std::string(eol(con)));
+      touch();
+      clear_break();
+      return yes;
+    }
+  }
+}
+
+void BatchInterpreter::check_break() {
+  if (!break_pending() || !frame_ || terminated_) return;
+  if (ask_terminate(false)) terminated_ = true;
 }
 
 std::optional<std::string> BatchInterpreter::next_line(Frame& frame, Io io) {
   if (frame.at_end) return std::nullopt;
-  int fd = open(frame.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  bool missing = false;
+  auto line = frame.file->line_at(frame.offset, frame.seen != changes_, &missing);
+  frame.seen = changes_;
+  if (missing) {
     say(io, "Batch file missing\n");
     return std::nullopt;
   }
-  // Enough for any line a batch file holds; a longer one is read on.
-  std::string data;
-  if (lseek(fd, frame.offset, SEEK_SET) == frame.offset) {
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) {
-      data.append(buf, static_cast<size_t>(n));
-      if (data.find('\n') != std::string::npos) break;
-    }
-  }
-  close(fd);
-  auto line = read_batch_line(data);
   if (!line) return std::nullopt;
   frame.offset += static_cast<off_t>(line->consumed);
   frame.at_end = line->end_mark;
-  return line->text;
+  return std::move(line->text);
 }
 
-void BatchInterpreter::run_frame(Frame frame, Io io) {
+void BatchInterpreter::run_frame(Frame& frame, Io io) {
   if (depth_ >= kMaxDepth) {
     say(io, "Batch files nested too deeply\n");
     return;
   }
+  BreakCatcher catcher;
   ++depth_;
   Frame* outer = frame_;
   frame_ = &frame;
   // Each batch file has its own ECHO state: the caller's comes back when
   // a CALLed file ends.
   bool outer_echo = echo_;
-  while (!exit_) {
+  while (!exit_ && !terminated_) {
+    check_break();
+    if (terminated_) break;
     auto line = next_line(frame, io);
     if (!line) break;
     std::string_view s = *line;
@@ -269,16 +394,29 @@ void BatchInterpreter::run_frame(Frame frame, Io io) {
     if (echo_ && !silent) say(io, "\n" + prompt() + expanded + "\n");
     execute(expanded, io, false);
     if (chain_) {
-      frame = Frame{chain_->path, std::move(chain_->words)};
+      // The batch file named takes over; the FOR of this one ends with it.
+      frame.file = std::make_unique<BatchFile>(chain_->path);
+      frame.words = std::move(chain_->words);
+      frame.offset = 0;
+      frame.at_end = false;
+      frame.in_for = false;
+      frame.seen = 0;
       chain_.reset();
     }
   }
   frame_ = outer;
   echo_ = outer_echo;
   --depth_;
+  if (depth_ == 0) clear_break();
 }
 
 void BatchInterpreter::execute(std::string_view line, Io io, bool call) {
+  // FOR carries the redirections and pipes of its line into the command it
+  // runs for each item, opened anew each time, as DOS did.
+  if (is_for_line(line) || !has_operator(line)) {
+    run_segment(line, io, io, call, !call);
+    return;
+  }
   auto segs = parse_pipeline(line);
   if (!segs) {
     say(io, "Syntax error\n");
@@ -296,21 +434,50 @@ void BatchInterpreter::execute(std::string_view line, Io io, bool call) {
     return;
   }
   bool redirected = fds.own_in || fds.own_out;
-  run_segment(seg.text, io, {fds.in, fds.out}, call, !call && !redirected);
+  // Blanks before a redirection are not part of the command's text; at
+  // the end of a line they are (SET X=A  keeps them).
+  std::string text = redirected ? trim(seg.text) : seg.text;
+  run_segment(text, io, {fds.in, fds.out}, call, !call && !redirected);
+  if (auto err = fds.print()) say(io, *err);
+  if (fds.wrote_file) touch();
   fds.close_owned();
 }
 
 void BatchInterpreter::run_segment(std::string_view text, Io msg, Io io, bool call,
                                    bool may_chain) {
-  std::string t = trim(text);
-  if (t.empty()) return;
-  CommandWord cw = command_word(t);
-  if (cw.word == "CALL") {
+  std::string_view line = trim_view(text);
+  if (line.empty()) return;
+  CommandWord cw = command_word(line);
+  // The blanks at the end of a line belong to a SET value alone, as DOS
+  // kept them there.
+  std::string_view word = cw.word;
+  if (word == "SET") {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    cw = command_word(text);
+  }
+  word = cw.word;
+  if (word == "CALL") {
     run_segment(cw.rest, msg, io, true, false);
     return;
   }
-  if (run_internal(t, msg, io, may_chain && !call)) return;
-  run_external(t, msg, io, may_chain && !call);
+  if (word == "LH" || word == "LOADHIGH") {
+    // Upper memory is no concern here: the program runs as it is.
+    std::string_view rest = cw.rest;
+    for (;;) {
+      while (!rest.empty() && is_separator(rest.front())) rest.remove_prefix(1);
+      if (rest.empty() || rest.front() != '/') break;
+      // A switch (/L:1,2;3) runs to the next blank.
+      while (!rest.empty() && rest.front() != ' ' && rest.front() != '\t') rest.remove_prefix(1);
+    }
+    run_segment(rest, msg, io, call, may_chain);
+    return;
+  }
+  if (is_comspec(cw.word)) {
+    secondary(cw.rest, msg, io);
+    return;
+  }
+  if (run_internal(line, cw, msg, io, may_chain && !call)) return;
+  run_external(line, msg, io, may_chain && !call);
 }
 
 void BatchInterpreter::run_external(std::string_view line, Io msg, Io io, bool may_chain) {
@@ -336,15 +503,17 @@ void BatchInterpreter::run_external(std::string_view line, Io msg, Io io, bool m
       chain_ = Chain{found->path, std::move(words)};
       return;
     }
-    run_frame(Frame{found->path, std::move(words)}, io);
+    Frame frame(found->path, std::move(words));
+    run_frame(frame, io);
     return;
   }
-  int status = start_found(args[0], found->path, args, msg, io);
+  int status = start_found(args[0], found->path, args, dos_tail(text), msg, io);
   if (status >= 0) errorlevel_ = status;
 }
 
 void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
   size_t n = segs.size();
+  touch();
   // Programs run side by side, joined by pipes; the internal commands and
   // batch files among them run here, one after another, once the programs
   // have started.
@@ -353,7 +522,7 @@ void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
     std::string t = trim(segs[i].text);
     if (is_internal(t)) continue;
     std::vector<std::string> args = split_args(t);
-    if (args.empty()) continue;
+    if (args.empty() || is_comspec(command_word(t).word)) continue;
     auto found = find_command(args[0]);
     if (found && !found->batch && !is_menu_link(found->path) && !is_dos_program(found->path))
       program[i] = found;
@@ -384,6 +553,7 @@ void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
     }
   }
 
+  std::vector<std::string> env = host_environment();
   ChildSignalGuard guard;
   std::vector<pid_t> pids(n, -1);
   for (size_t i = 0; i < n; ++i) {
@@ -391,19 +561,28 @@ void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
     std::vector<std::string> args = split_args(segs[i].text);
     int err = 0;
     pids[i] = start_program(program[i]->path, host_argv(program[i]->path, args),
-                            {fds[i].in, fds[i].out}, &err);
+                            {fds[i].in, fds[i].out}, &err, &env);
     if (pids[i] < 0) say(io, "Cannot run " + args[0] + ": " + std::strerror(err) + "\n");
-    fds[i].close_owned();  // the child holds its own copies now
+    // The child holds its own copies now; what goes to the printer is read
+    // back once it has ended.
+    fds[i].close_for_child();
   }
   for (size_t i = 0; i < n; ++i) {
-    if (!program[i] && ok[i]) run_segment(segs[i].text, io, {fds[i].in, fds[i].out}, true, false);
-    fds[i].close_owned();
+    if (!program[i] && ok[i]) {
+      run_segment(trim(segs[i].text), io, {fds[i].in, fds[i].out}, true, false);
+      if (auto err = fds[i].print()) say(io, *err);
+      fds[i].close_owned();
+    }
   }
   for (size_t i = 0; i < n; ++i) {
     if (pids[i] < 0) continue;
     int status = wait_program(pids[i]);
+    note_interrupted(status);
+    if (auto err = fds[i].print()) say(io, *err);
+    fds[i].close_owned();
     if (i + 1 == n) errorlevel_ = status;
   }
+  for (auto& f : fds) f.close_owned();
 }
 
 }  // namespace bx::dos

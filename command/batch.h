@@ -3,15 +3,19 @@
 // as COMMAND did on DOS, and is the DOS prompt. It knows the batch language
 // of MS-DOS 6 (ECHO, labels and GOTO, IF, FOR, SET, SHIFT, CALL, PAUSE, REM,
 // %0 to %9, %% and %NAME%), the internal commands of the prompt
-// ((command/internal.h)), drive lines, CD, CLS, COMMAND and EXIT, and
-// carries out "|", "<", ">" and ">>" itself. Every other command is looked
-// up and run as a program (dos/command_line.h), a real DOS program in
-// DOSBox ((command/dosbox.h)); a batch file named without CALL takes over for
-// good, as on DOS. A batch file is read a line at a time from where the
-// last line ended, so a program may rewrite the file that started it
-// (Braxolin rewrites MENU.BAT while it runs from it).
+// ((command/internal.h)), drive lines, CD, CLS, COMMAND, LH and EXIT, and
+// carries out "|", "<", ">" and ">>" itself, DOS devices included. Every
+// other command is looked up and run as a program (dos/command_line.h), a
+// real DOS program in DOSBox ((command/dosbox.h)); a batch file named
+// without CALL takes over for good, as on DOS. A batch file is read a line
+// at a time from where the last line ended, so a program may rewrite the
+// file that started it (Braxolin rewrites MENU.BAT while it runs from it).
+// Ctrl-C or Ctrl-Break while a batch file runs (at PAUSE, or in a program,
+// asked once the program has ended) asks "Terminate batch job (Y/N)?".
 #include <sys/types.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +27,7 @@
 namespace bx::dos {
 
 struct CommandIo;
+class BatchFile;
 
 struct BatchOptions {
   Console console = plain_console();
@@ -39,13 +44,16 @@ struct BatchOptions {
 class BatchInterpreter {
  public:
   explicit BatchInterpreter(BatchOptions options = {});
+  ~BatchInterpreter();
 
   // Runs a batch file (host path). words[0] is %0, the name it was called
   // by; the others are its arguments as a command line holds them (quoted
   // where needed, see quote_arg). Returns the status of the last program.
   int run_batch(const std::string& host_path, std::vector<std::string> words);
   // Runs C:\MENU.BAT with the arguments, as typing MENU did; without it,
-  // says how to make it.
+  // says how to make it. A batch job ended with Ctrl-C starts C:\MENU.BAT
+  // again, so that the chain comes back to the menu and never to the
+  // shell it was started from.
   int run_menu(const std::vector<std::string>& args);
   // Runs one command line as typed at the prompt (no % substitution).
   int run_line(std::string_view line);
@@ -68,30 +76,42 @@ class BatchInterpreter {
     int out = 1;
   };
   struct Frame {
-    std::string path;
+    explicit Frame(const std::string& path, std::vector<std::string> w);
+    std::unique_ptr<BatchFile> file;
     std::vector<std::string> words;
     off_t offset = 0;
     bool at_end = false;
+    bool in_for = false;  // FOR runs here: each batch file has its own
+    uint64_t seen = 0;    // changes_ when the file was last read
   };
   struct Chain {
     std::string path;
     std::vector<std::string> words;
   };
 
-  void run_frame(Frame frame, Io io);
+  void run_frame(Frame& frame, Io io);
   std::optional<std::string> next_line(Frame& frame, Io io);
   void execute(std::string_view line, Io io, bool call);
   void run_segment(std::string_view text, Io msg, Io io, bool call, bool may_chain);
-  bool run_internal(std::string_view text, Io msg, Io io, bool may_chain);
-  void run_external(std::string_view text, Io msg, Io io, bool may_chain);
+  bool run_internal(std::string_view text, const CommandWord& cw, Io msg, Io io, bool may_chain);
+  void run_external(std::string_view line, Io msg, Io io, bool may_chain);
   void run_pipeline(const std::vector<Segment>& segs, Io io);
   int start_found(const std::string& name, const std::string& path,
-                  const std::vector<std::string>& args, Io msg, Io io);
+                  const std::vector<std::string>& args, std::string_view tail, Io msg, Io io);
   bool is_menu_link(const std::string& path) const;
+  bool is_comspec(std::string_view word) const;
   std::string prompt() const;
   void say(Io io, std::string_view text) const;
   std::string_view eol(Io io) const;
   CommandIo command_io(Io msg, Io io) const;
+  // Something may have changed files (a program ran, a command wrote, the
+  // user had the keyboard): batch files are looked at again before their
+  // next line.
+  void touch() { ++changes_; }
+  // Ctrl-C or Ctrl-Break was pressed: asks whether to end the batch job;
+  // true when it ends. show_key: the key came raw and has not been shown.
+  bool ask_terminate(bool show_key);
+  void check_break();
 
   // The batch language (batch_flow.cpp).
   void echo_command(std::string_view rest, Io io);
@@ -103,12 +123,14 @@ class BatchInterpreter {
   void secondary(std::string_view args, Io msg, Io io);
 
   BatchOptions opt_;
+  Io base_;  // where commands read and write unless redirected
   bool echo_ = true;
   bool exit_ = false;
-  bool jumped_ = false;  // a GOTO moved the batch file on
-  bool in_for_ = false;
+  bool terminated_ = false;  // Ctrl-C ended the batch job
+  bool prompt_for_ = false;  // FOR runs at the prompt
   int errorlevel_ = 0;
   int depth_ = 0;
+  uint64_t changes_ = 1;
   Frame* frame_ = nullptr;  // the batch file being run, if any
   std::optional<Chain> chain_;
   dev_t self_dev_ = 0;

@@ -33,39 +33,45 @@ std::string_view take_word(std::string_view& s) {
   return word;
 }
 
-bool is_number(std::string_view s) {
-  if (s.empty() || s.size() > 9) return false;
-  for (char c : s)
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  return true;
+// The command after a test: what is left behind the separators.
+std::string rest_command(std::string_view s) {
+  return std::string(skip_separators(s));
 }
 
-// The command after a condition: what is left, without the separators that
-// come first; a condition with nothing after it is a syntax error.
-std::optional<std::string> rest_command(std::string_view s) {
-  s = skip_separators(s);
-  if (s.empty()) return std::nullopt;
-  return std::string(s);
+// The keyword at the start of s (any case) followed by a separator; the
+// line ending right after it is a syntax error (set in *bad).
+bool keyword(std::string_view s, std::string_view word, bool* bad) {
+  if (s.size() < word.size() || !equal_nocase(s.substr(0, word.size()), word)) return false;
+  if (s.size() == word.size()) {
+    *bad = true;
+    return false;
+  }
+  return is_separator(s[word.size()]);
 }
 
-// s1==s2: s1 runs up to "==" (a blank before it is allowed, as a written
-// line often has one), s2 up to the next separator.
+// s1==s2 as COMMAND compared them.
 std::optional<IfLine> parse_compare(std::string_view s, IfLine line) {
-  s = skip_separators(s);
-  size_t eq = s.find("==");
-  if (eq == std::string_view::npos) return std::nullopt;
-  std::string_view left = s.substr(0, eq);
-  while (!left.empty() && (left.back() == ' ' || left.back() == '\t')) left.remove_suffix(1);
-  if (left.empty() || word_end(left) != left.size()) return std::nullopt;
-  s.remove_prefix(eq + 2);
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  std::string_view right = take_word(s);
-  if (right.empty()) return std::nullopt;
-  line.left = std::string(left);
-  line.right = std::string(right);
-  auto command = rest_command(s);
-  if (!command) return std::nullopt;
-  line.command = *command;
+  size_t end = 0;
+  while (end < s.size() && !is_separator(s[end])) ++end;
+  if (end == s.size()) return std::nullopt;
+  line.left = std::string(s.substr(0, end));
+  size_t eq = s.find('=', end);
+  if (eq == std::string_view::npos || eq + 1 >= s.size() || s[eq + 1] != '=') return std::nullopt;
+  std::string_view second = skip_separators(s.substr(eq + 2));
+  if (second.empty()) return std::nullopt;
+  size_t n = line.left.size();
+  size_t same = 0;
+  while (same < n && same < second.size() && second[same] == line.left[same]) ++same;
+  size_t stop = same;  // where the comparison stopped
+  if (stop == second.size()) return std::nullopt;
+  bool match = same == n && is_separator(second[stop]);
+  // An unequal s2 runs on to the next separator; the line ending first is
+  // a syntax error.
+  while (stop < second.size() && !is_separator(second[stop])) ++stop;
+  if (stop == second.size()) return std::nullopt;
+  line.right = std::string(second.substr(0, stop));
+  line.equal = match;
+  line.command = rest_command(second.substr(stop));
   return line;
 }
 
@@ -74,24 +80,40 @@ std::optional<IfLine> parse_compare(std::string_view s, IfLine line) {
 std::optional<IfLine> parse_if(std::string_view args) {
   IfLine line;
   std::string_view s = args;
-  std::string_view before = s;
-  std::string_view word = take_word(s);
-  if (equal_nocase(word, "NOT")) {
-    line.negate = true;
-    before = s;
-    word = take_word(s);
+  for (;;) {
+    s = skip_separators(s);
+    if (s.empty()) return std::nullopt;
+    bool bad = false;
+    if (keyword(s, "NOT", &bad)) {
+      line.negate = !line.negate;
+      s.remove_prefix(3);
+      continue;
+    }
+    if (keyword(s, "ERRORLEVEL", &bad)) {
+      line.kind = IfLine::Kind::kErrorlevel;
+      s = skip_separators(s.substr(10));
+      size_t end = 0;
+      unsigned level = 0;
+      for (; end < s.size() && !is_separator(s[end]); ++end)
+        level = (level * 10 + static_cast<unsigned char>(s[end] - '0')) & 0xFF;
+      if (end == s.size()) return std::nullopt;
+      line.level = static_cast<int>(level);
+      line.left = std::string(s.substr(0, end));
+      line.command = rest_command(s.substr(end));
+      return line;
+    }
+    if (keyword(s, "EXIST", &bad)) {
+      line.kind = IfLine::Kind::kExist;
+      s = skip_separators(s.substr(5));
+      size_t end = word_end(s);
+      if (end == 0 || end == s.size()) return std::nullopt;
+      line.left = std::string(s.substr(0, end));
+      line.command = rest_command(s.substr(end));
+      return line;
+    }
+    if (bad) return std::nullopt;
+    return parse_compare(s, line);
   }
-  if (equal_nocase(word, "ERRORLEVEL") || equal_nocase(word, "EXIST")) {
-    line.kind = equal_nocase(word, "EXIST") ? IfLine::Kind::kExist : IfLine::Kind::kErrorlevel;
-    line.left = std::string(take_word(s));
-    if (line.left.empty()) return std::nullopt;
-    if (line.kind == IfLine::Kind::kErrorlevel && !is_number(line.left)) return std::nullopt;
-    auto command = rest_command(s);
-    if (!command) return std::nullopt;
-    line.command = *command;
-    return line;
-  }
-  return parse_compare(before, line);
 }
 
 std::optional<ForLine> parse_for(std::string_view args) {
@@ -100,7 +122,11 @@ std::optional<ForLine> parse_for(std::string_view args) {
   std::string_view var = take_word(s);
   if (var.size() != 2 || var[0] != '%' || var[1] == '%') return std::nullopt;
   line.var = var[1];
-  if (!equal_nocase(take_word(s), "IN")) return std::nullopt;
+  s = skip_separators(s);
+  // "IN" may have its "(" right behind it.
+  if (s.size() < 2 || !equal_nocase(s.substr(0, 2), "IN")) return std::nullopt;
+  s.remove_prefix(2);
+  if (!s.empty() && s.front() != '(' && !is_separator(s.front())) return std::nullopt;
   s = skip_separators(s);
   if (s.empty() || s.front() != '(') return std::nullopt;
   size_t close = s.find(')');
@@ -112,9 +138,8 @@ std::optional<ForLine> parse_for(std::string_view args) {
     if (!item.empty()) line.items.emplace_back(item);
   }
   if (!equal_nocase(take_word(s), "DO")) return std::nullopt;
-  auto command = rest_command(s);
-  if (!command) return std::nullopt;
-  line.command = *command;
+  line.command = rest_command(s);
+  if (line.command.empty()) return std::nullopt;
   return line;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dos/command_line.h"
+#include "dos/search_path.h"
 #include "platform/ascii_case.h"
 
 namespace bx::dos {
@@ -20,22 +21,23 @@ bool is_operator(char c) {
 // at a blank or an operator, with quoted parts kept together and unquoted.
 std::string read_target(std::string_view line, size_t& i) {
   while (i < line.size() && is_blank(line[i])) ++i;
-  std::string target;
-  bool quoted = false;
-  for (; i < line.size(); ++i) {
-    char c = line[i];
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted && (is_blank(c) || is_operator(c))) {
-      break;
-    } else {
-      target += c;
-    }
-  }
-  return target;
+  return quoted_word(line, i,
+                     [](char c, const std::string&) { return is_blank(c) || is_operator(c); });
 }
 
 }  // namespace
+
+std::string environment_value(const std::string& name) {
+  std::string upper = ascii_upper(name);
+  // PATH as a batch file extends it; COMSPEC names this interpreter when
+  // nothing else is set, as on DOS, where it was always set.
+  if (upper == "PATH") return dos_search_path();
+  const char* value = std::getenv(name.c_str());
+  if (!value) value = std::getenv(upper.c_str());
+  if (value) return value;
+  if (upper == "COMSPEC") return "C:\\COMMAND.COM";
+  return {};
+}
 
 bool is_separator(char c) {
   return is_blank(c) || c == ',' || c == ';' || c == '=';
@@ -50,10 +52,14 @@ std::string batch_word(std::string_view word) {
   return out;
 }
 
-std::string trim(std::string_view s) {
+std::string_view trim_view(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-  return std::string(s);
+  return s;
+}
+
+std::string trim(std::string_view s) {
+  return std::string(trim_view(s));
 }
 
 std::string separate_name(std::string_view text) {
@@ -69,15 +75,32 @@ std::string separate_name(std::string_view text) {
   return out;
 }
 
+bool has_operator(std::string_view line) {
+  for (char c : line)
+    if (is_operator(c)) return true;
+  return false;
+}
+
+bool is_for_line(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && is_blank(line[i])) ++i;
+  return line.size() >= i + 3 && equal_nocase(line.substr(i, 3), "FOR") &&
+         (line.size() == i + 3 || is_separator(line[i + 3]) || line[i + 3] == '%');
+}
+
 bool is_drive_line(std::string_view text) {
   return text.size() == 2 && text[1] == ':' && std::isalpha(static_cast<unsigned char>(text[0]));
 }
 
 std::string expand_percent(std::string_view line, const std::vector<std::string>& words) {
   std::string out;
+  out.reserve(line.size() + 16);
   for (size_t i = 0; i < line.size();) {
     if (line[i] != '%' || i + 1 >= line.size()) {
-      out += line[i++];
+      size_t next = line.find('%', i + 1);
+      if (next == std::string_view::npos) next = line.size();
+      out.append(line.substr(i, next - i));
+      i = next;
       continue;
     }
     char next = line[i + 1];
@@ -97,9 +120,7 @@ std::string expand_percent(std::string_view line, const std::vector<std::string>
         continue;
       }
       std::string name(line.substr(i + 1, end - i - 1));
-      const char* value = std::getenv(name.c_str());
-      if (!value) value = std::getenv(ascii_upper(name).c_str());
-      if (value) out += value;
+      out += environment_value(name);
       i = end + 1;
     }
   }
@@ -108,6 +129,10 @@ std::string expand_percent(std::string_view line, const std::vector<std::string>
 
 std::optional<std::vector<Segment>> parse_pipeline(std::string_view line) {
   std::vector<Segment> out(1);
+  if (!has_operator(line)) {
+    out.front().text = std::string(line);
+    return out;
+  }
   bool quoted = false;
   for (size_t i = 0; i < line.size();) {
     char c = line[i];
@@ -166,7 +191,8 @@ CommandWord command_word(std::string_view text) {
   while (end < text.size() && !is_separator(text[end]) && text[end] != '"' &&
          !is_operator(text[end]))
     ++end;
-  std::string word = ascii_upper(text.substr(start, end - start));
+  std::string word(text.substr(start, end - start));
+  for (char& c : word) c = ascii_upper_char(c);
   // ECHO. and CD\ or CD.. need no blank after the command.
   struct Prefix {
     const char* name;
@@ -177,9 +203,9 @@ CommandWord command_word(std::string_view text) {
     std::string_view name = p.name;
     if (word.size() > name.size() && word.compare(0, name.size(), name) == 0 &&
         std::string_view(p.stops).find(word[name.size()]) != std::string_view::npos)
-      return {std::string(name), std::string(text.substr(start + name.size()))};
+      return {std::string(name), text.substr(start + name.size())};
   }
-  return {word, std::string(text.substr(end))};
+  return {word, text.substr(end)};
 }
 
 }  // namespace bx::dos

@@ -14,6 +14,10 @@ namespace bx::dos {
 // percent sign) with the environment variable (nothing when unset). A
 // percent sign with no other after it stays as it is.
 std::string expand_percent(std::string_view line, const std::vector<std::string>& words);
+// The value %NAME% stands for: the variable as named, else in upper case;
+// PATH in DOS form (dos/search_path.h); COMSPEC, when unset, this
+// interpreter as C:\COMMAND.COM.
+std::string environment_value(const std::string& name);
 
 // One command of a line: its text without the redirections, and the DOS
 // names it reads from and writes to (empty: none).
@@ -39,8 +43,8 @@ std::vector<std::string> raw_words(std::string_view text);
 // ",", ";", "="), a quote or an operator, and for ECHO, CD, CHDIR, DIR, MD
 // and RD also at the characters DOS lets follow them (ECHO. CD\ DIR/W).
 struct CommandWord {
-  std::string word;  // in upper case
-  std::string rest;  // the text after the word, untouched
+  std::string word;       // in upper case
+  std::string_view rest;  // the text after the word, untouched (a view of it)
 };
 CommandWord command_word(std::string_view text);
 
@@ -49,6 +53,8 @@ CommandWord command_word(std::string_view text);
 std::string batch_word(std::string_view word);
 
 std::string trim(std::string_view s);
+// The same without a copy.
+std::string_view trim_view(std::string_view s);
 // Whether a character separates the words of a DOS command line: a blank,
 // a tab, ",", ";" or "=".
 bool is_separator(char c);
@@ -56,6 +62,29 @@ bool is_separator(char c);
 // ("SHOW=1,2" runs SHOW with "1,2"): the separator becomes a blank. A name
 // in quotes stays as it is.
 std::string separate_name(std::string_view text);
+// Whether a line holds "|", "<" or ">" anywhere.
+bool has_operator(std::string_view line);
+// The word that starts at s[i], up to a character for which stop(c, word so
+// far) holds outside double quotes; the quotes are taken out. i ends at the
+// character that stopped it.
+template <class Stop>
+std::string quoted_word(std::string_view s, size_t& i, Stop stop) {
+  std::string word;
+  bool quoted = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '"') {
+      quoted = !quoted;
+      continue;
+    }
+    if (!quoted && stop(c, word)) break;
+    word += c;
+  }
+  return word;
+}
+
+// A line whose command is FOR.
+bool is_for_line(std::string_view line);
 // A line that only changes the drive ("D:").
 bool is_drive_line(std::string_view text);
 

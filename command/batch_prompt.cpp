@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "command/batch.h"
+#include "command/break_key.h"
 #include "command/line_editor.h"
 #include "dos/command_line.h"
+#include "dos/search_path.h"
 #include "platform/ascii_case.h"
 #include "platform/child.h"
 #include "platform/environment.h"
@@ -65,16 +67,24 @@ std::optional<std::string> read_plain_line(int fd) {
 }  // namespace
 
 int BatchInterpreter::interactive() {
-  Io io{opt_.console.in, opt_.console.out};
+  Io io = base_;
+  BreakCatcher catcher;
   std::unique_ptr<LineEditor> editor;
   if (isatty(io.in) && isatty(io.out)) editor = std::make_unique<LineEditor>(io.in, io.out);
   while (!exit_) {
+    // Ctrl-C at the prompt ends the command it came in, nothing more.
+    clear_break();
+    terminated_ = false;
     std::optional<std::string> line;
+    std::string text = prompt();
     if (editor) {
-      say(io, "\n");
-      line = editor->read(prompt());
+      // The lines of a prompt before its last ($_) are written here; the
+      // line editor draws the last one.
+      size_t nl = text.rfind('\n');
+      say(io, "\n" + (nl == std::string::npos ? std::string() : text.substr(0, nl + 1)));
+      line = editor->read(nl == std::string::npos ? text : text.substr(nl + 1));
     } else {
-      say(io, "\n" + prompt());
+      say(io, "\n" + text);
       line = read_plain_line(io.in);
     }
     if (!line) break;
@@ -89,7 +99,9 @@ void BatchInterpreter::secondary(std::string_view args, Io msg, Io io) {
   if (!line) {
     if (auto shell = host_shell(opt_.self_exe)) {
       int err = 0;
-      int status = run_program(*shell, {*shell}, {io.in, io.out}, &err);
+      touch();
+      std::vector<std::string> env = host_environment();
+      int status = run_program(*shell, {*shell}, {io.in, io.out}, &err, &env);
       if (status < 0) say(msg, "Cannot run " + *shell + ": " + std::strerror(err) + "\n");
       return;
     }
@@ -101,11 +113,13 @@ void BatchInterpreter::secondary(std::string_view args, Io msg, Io io) {
   // A secondary COMMAND had its own copy of the environment: what it SETs
   // is gone when it returns.
   EnvSnapshot env;
+  touch();
   BatchOptions options = opt_;
-  options.console.in = io.in;
-  options.console.out = io.out;
   options.resident = false;
   BatchInterpreter inner(options);
+  // Its commands read and write where COMMAND's own redirections point;
+  // the console stays the console (for line ends, keys and Ctrl-C).
+  inner.base_ = io;
   inner.errorlevel_ = errorlevel_;
   ++secondaries;
   if (line)

@@ -1,5 +1,6 @@
 // DIR: the listing of MS-DOS 6 (volume lines, one line per entry or five
 // names a line with /W, the totals and the free bytes).
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -10,8 +11,6 @@
 
 namespace bx::dos {
 namespace {
-
-constexpr int kLinesPerPage = 23;
 
 bool is_dir(const DirItem& it) {
   return it.attr.find('D') != std::string::npos;
@@ -74,23 +73,30 @@ char drive_of(std::string_view pattern) {
   return current_drive();
 }
 
-// Writes the lines, pausing after every screenful when asked to.
+// Writes the lines, pausing when asked to before a line that would no
+// longer fit on the terminal: a page is its rows but two, the command's own
+// line and the question's. The line end after the key and an empty line
+// begin the next page.
 class Pager {
  public:
-  Pager(const CommandIo& io, bool pause) : io_(io), pause_(pause) {}
+  Pager(const CommandIo& io, bool pause)
+      : io_(io), pause_(pause), page_(std::max((io.rows ? io.rows() : 25) - 2, 2)) {}
   void line(std::string_view text = {}) {
-    io_.line(text);
-    if (pause_ && ++lines_ % kLinesPerPage == 0) {
+    if (pause_ && lines_ == page_) {
       io_.put("Press any key to continue . . .");
       io_.key();
       io_.line();
       io_.line();
+      lines_ = 1;
     }
+    io_.line(text);
+    ++lines_;
   }
 
  private:
   const CommandIo& io_;
   bool pause_;
+  int page_;
   int lines_ = 0;
 };
 
@@ -109,7 +115,8 @@ void cmd_dir(const CommandIo& io, std::string_view args) {
     return;
   }
   std::vector<DirItem> items = list_dir(pattern, all ? "DHS" : "D");
-  Pager out(io, sw.find('P') != std::string::npos);
+  bool paged = sw.find('P') != std::string::npos;
+  Pager out(io, paged);
   if (bare) {
     bool any = false;
     for (const auto& it : items) {
@@ -123,8 +130,8 @@ void cmd_dir(const CommandIo& io, std::string_view args) {
   std::string folder =
       full_path(pattern_dir(pattern).empty() ? std::string(1, drive) + ":" : pattern_dir(pattern));
   if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
-  io.line();
-  volume_lines(io, drive);
+  out.line();
+  volume_lines([&](std::string_view text) { out.line(text); }, drive);
   out.line(" Directory of " + folder);
   out.line();
   if (items.empty()) {

@@ -13,6 +13,7 @@
 
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "dos/search_path.h"
 #include "platform/child.h"
 #include "platform/environment.h"
 
@@ -61,7 +62,7 @@ std::string batch_text(std::string_view s) {
 }
 
 std::optional<std::string> find_on_path(const char* name) {
-  for (const std::string& dir : host_path_dirs()) {
+  for (const std::string& dir : search_dirs()) {
     std::string full = dir + "/" + name;
     if (access(full.c_str(), X_OK) == 0) return full;
   }
@@ -82,8 +83,8 @@ bool is_dos_program(const std::string& host_path) {
   return ext == "com" || (ext == "exe" && has_mz_header(host_path));
 }
 
-std::optional<std::string> dosbox_config(const std::string& host_path,
-                                         const std::vector<std::string>& args, std::string* why) {
+std::optional<std::string> dosbox_config(const std::string& host_path, std::string_view tail,
+                                         std::string* why) {
   std::string conf = "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n[autoexec]\n";
   for (char d = 'A'; d <= 'Y'; ++d) {
     std::string root = drive_root(d);
@@ -103,28 +104,25 @@ std::optional<std::string> dosbox_config(const std::string& host_path,
     program = std::string(1, kProgramDrive) + ":\\" +
               std::filesystem::path(host_path).filename().string();
   }
-  std::string line = batch_text(program);
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (!fits_line(args[i], false)) {
-      *why = "an argument holds a control character";
-      return std::nullopt;
-    }
-    line += " " + batch_text(quote_arg(args[i]));
+  if (!fits_line(tail, false)) {
+    *why = "an argument holds a control character";
+    return std::nullopt;
   }
+  std::string line = batch_text(program) + batch_text(tail);
   conf += std::string(1, current_drive()) + ":\n";
   if (fits_line(current_dir(), false)) conf += "cd \\" + batch_text(current_dir()) + "\n";
   conf += line + "\nexit\n";
   return conf;
 }
 
-int run_dos_program(const std::string& host_path, const std::vector<std::string>& args,
-                    ChildFds fds, std::string* why) {
+int run_dos_program(const std::string& host_path, std::string_view tail, ChildFds fds,
+                    std::string* why) {
   auto dosbox = find_on_path("dosbox");
   if (!dosbox) {
     *why = "a DOS program (install dosbox to run it)";
     return -1;
   }
-  auto conf = dosbox_config(host_path, args, why);
+  auto conf = dosbox_config(host_path, tail, why);
   if (!conf) return -1;
   std::error_code ec;
   std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
@@ -149,8 +147,9 @@ int run_dos_program(const std::string& host_path, const std::vector<std::string>
     }
     int quiet = isatty(fds.out) ? -1 : open("/dev/null", O_WRONLY | O_CLOEXEC);
     int err = 0;
+    std::vector<std::string> env = host_environment();
     status = run_program(*dosbox, {*dosbox, "-conf", conf_path},
-                         {fds.in, quiet >= 0 ? quiet : fds.out}, &err);
+                         {fds.in, quiet >= 0 ? quiet : fds.out}, &err, &env);
     if (quiet >= 0) close(quiet);
     if (status < 0) *why = std::string("DOSBox: ") + std::strerror(err);
   }

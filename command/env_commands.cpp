@@ -1,13 +1,15 @@
 // SET, PATH and PROMPT, over the process environment that programs
-// inherit. PATH holds host folders (":" between them); it is shown and set
-// in DOS form where a folder lies on a mapped drive.
+// inherit. PATH is shown and kept in DOS form (dos/search_path.h).
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
+#include "command/batch_line.h"
 #include "command/internal.h"
 #include "dos/drives.h"
+#include "dos/search_path.h"
 #include "platform/ascii_case.h"
 
 extern char** environ;
@@ -22,34 +24,14 @@ std::string_view argument_text(std::string_view args) {
   return args;
 }
 
-std::string dos_path_list() {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
+// PATH as the PATH command stores it: DOS folders in upper case, as DOS
+// wrote them; host folders (starting with "/") as they are.
+std::string upper_dos_items(std::string_view list) {
   std::string out;
-  while (!rest.empty()) {
-    size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    if (dir.empty()) continue;
-    auto dos = to_dos(dir);
-    if (!out.empty()) out += ';';
-    out += dos ? *dos : dir;
-  }
-  return out;
-}
-
-std::string host_path_list(std::string_view dos) {
-  std::string out;
-  while (!dos.empty()) {
-    size_t semi = dos.find(';');
-    std::string dir(dos.substr(0, semi));
-    dos = semi == std::string_view::npos ? std::string_view() : dos.substr(semi + 1);
-    if (dir.empty()) continue;
-    std::string host = dir;
-    if (is_dos_drive_path(dir) || dir[0] == '\\')
-      if (auto mapped = to_host(full_path(dir))) host = *mapped;
-    if (!out.empty()) out += ':';
-    out += host;
+  bool host = false;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i == 0 || list[i - 1] == ';') host = list[i] == '/';
+    out += host ? list[i] : static_cast<char>(std::toupper(static_cast<unsigned char>(list[i])));
   }
   return out;
 }
@@ -65,7 +47,8 @@ std::string two(int n) {
 void cmd_set(const CommandIo& io, std::string_view args) {
   std::string_view text = argument_text(args);
   if (text.empty()) {
-    for (char** e = environ; e && *e; ++e) io.line(*e);
+    for (char** e = environ; e && *e; ++e)
+      io.line(std::strncmp(*e, "PATH=", 5) == 0 ? "PATH=" + dos_search_path() : *e);
     return;
   }
   size_t eq = text.find('=');
@@ -82,17 +65,19 @@ void cmd_set(const CommandIo& io, std::string_view args) {
 }
 
 void cmd_path(const CommandIo& io, std::string_view args) {
+  // "PATH=C:\DOS" as well as "PATH C:\DOS".
+  while (!args.empty() && is_separator(args.front()) && args.front() != ';') args.remove_prefix(1);
   std::string_view text = argument_text(args);
   if (text.empty()) {
-    std::string list = dos_path_list();
+    std::string list = dos_search_path();
     io.line(list.empty() ? "No Path" : "PATH=" + list);
     return;
   }
   if (text == ";") {
-    unsetenv("PATH");
+    set_dos_search_path({});
     return;
   }
-  setenv("PATH", host_path_list(text).c_str(), 1);
+  set_dos_search_path(upper_dos_items(text));
 }
 
 void cmd_prompt(const CommandIo&, std::string_view args) {

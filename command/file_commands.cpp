@@ -3,12 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "command/batch_line.h"
 #include "command/internal.h"
+#include "dos/devices.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/printer.h"
+#include "platform/console.h"
 
 namespace bx::dos {
 namespace {
@@ -62,16 +69,186 @@ std::vector<std::string> words_of(std::string_view args, std::string* switches =
   return words;
 }
 
+void copied_line(const CommandIo& io, int copied) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%9d file(s) copied", copied);
+  io.line(buf);
+}
+
+// Reads what a device gives: nothing from NUL and the printer; the
+// console's input up to Ctrl-Z or its end; a serial port up to Ctrl-Z.
+bool read_device(const CommandIo& io, const Device& dev, std::string& out) {
+  out.clear();
+  int fd = -1;
+  if (dev.kind == Device::Kind::kConsole) {
+    fd = io.in;
+  } else if (dev.kind == Device::Kind::kSerial) {
+    fd = open(serial_host_path(dev).c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+  } else {
+    return true;
+  }
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.find('\x1A') != std::string::npos) break;
+  }
+  if (fd != io.in) close(fd);
+  return true;
+}
+
+// Writes data to a device; false when it could not take it.
+bool write_device(const CommandIo& io, const Device& dev, std::string_view data) {
+  switch (dev.kind) {
+    case Device::Kind::kNul:
+      return true;
+    case Device::Kind::kConsole:
+      io.put(data);
+      return true;
+    case Device::Kind::kPrinter:
+      return data.empty() || print_data(data) == 0;
+    case Device::Kind::kSerial: {
+      int fd = open(serial_host_path(dev).c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      bool ok = fd >= 0 && write_all(fd, data);
+      if (fd >= 0) close(fd);
+      return ok;
+    }
+  }
+  return false;
+}
+
+// A COPY command line: sources joined by "+", a destination, and the
+// /A (text up to Ctrl-Z) and /B (every byte) switches, each for the file
+// before it and those after it.
+struct CopyPart {
+  std::string name;
+  char mode = 0;  // 'A', 'B', or 0: the default
+};
+struct CopyLine {
+  std::vector<CopyPart> sources;
+  std::optional<CopyPart> dest;
+  bool too_many = false;
+};
+
+CopyLine parse_copy(std::string_view args) {
+  CopyLine line;
+  char mode = 0;
+  bool plus = false;
+  CopyPart* last = nullptr;
+  size_t i = 0;
+  while (i < args.size()) {
+    char c = args[i];
+    if (is_separator(c)) {
+      ++i;
+    } else if (c == '+') {
+      plus = true;
+      ++i;
+    } else if (c == '/') {
+      char sw = i + 1 < args.size()
+                    ? static_cast<char>(std::toupper(static_cast<unsigned char>(args[i + 1])))
+                    : 0;
+      if (sw == 'A' || sw == 'B') {
+        mode = sw;
+        if (last) last->mode = sw;
+      }
+      i += 2;
+      while (i < args.size() && !is_separator(args[i]) && args[i] != '+' && args[i] != '/') ++i;
+    } else {
+      std::string word = quoted_word(args, i, [](char d, const std::string&) {
+        return is_separator(d) || d == '+' || d == '/';
+      });
+      CopyPart part{word, mode};
+      if (line.sources.empty() || plus) {
+        line.sources.push_back(part);
+        last = &line.sources.back();
+      } else if (!line.dest) {
+        line.dest = part;
+        last = &*line.dest;
+      } else {
+        line.too_many = true;
+      }
+      plus = false;
+    }
+  }
+  return line;
+}
+
+// COPY of several sources into one destination (the first source when none
+// is named), and copies from or to a device. Sources are text up to Ctrl-Z
+// unless /B says otherwise, and a text destination ends with Ctrl-Z, as
+// DOS combined files.
+void combine(const CommandIo& io, const CopyLine& line) {
+  bool joined = line.sources.size() > 1 || has_wildcards(line.sources.front().name);
+  std::string dest = line.dest ? line.dest->name : line.sources.front().name;
+  auto dest_host = dos_device(dest) ? std::nullopt : to_host(dest);
+  std::string data;
+  int found = 0;
+  for (const CopyPart& src : line.sources) {
+    bool ascii = src.mode == 'A' || (src.mode == 0 && line.sources.size() > 1);
+    std::vector<std::string> names;
+    if (auto dev = dos_device(src.name)) {
+      std::string text;
+      if (read_device(io, *dev, text)) {
+        names.push_back(src.name);
+        if (dev->kind == Device::Kind::kConsole || ascii)
+          if (size_t eof = text.find('\x1A'); eof != std::string::npos) text.erase(eof);
+        data += text;
+        ++found;
+      }
+      continue;
+    }
+    std::string dir = pattern_dir(src.name);
+    for (const auto& it : files_matching(src.name)) {
+      // The destination among later sources would be read after it was
+      // emptied on DOS: it is left out, and nothing of it is lost.
+      if (found > 0 && dest_host && to_host(dir + it.name) == dest_host) {
+        io.message("Content of destination lost before copy");
+        continue;
+      }
+      std::string text;
+      if (read_whole(dir + it.name, text) != 0) continue;
+      if (ascii)
+        if (size_t eof = text.find('\x1A'); eof != std::string::npos) text.erase(eof);
+      if (joined) io.line(dir + it.name);
+      data += text;
+      ++found;
+    }
+  }
+  if (found == 0) {
+    io.message("File not found - " + line.sources.front().name);
+    copied_line(io, 0);
+    return;
+  }
+  char dest_mode = line.dest ? line.dest->mode : 0;
+  if (dest_mode == 'A' || (dest_mode == 0 && line.sources.size() > 1)) data += '\x1A';
+  bool ok = true;
+  if (auto dev = dos_device(dest)) {
+    ok = write_device(io, *dev, data);
+    if (!ok) io.message("Write fault error writing device " + dev->name);
+  } else {
+    if (dest.back() == '\\' || dest.back() == ':' || is_folder(dest))
+      dest += std::string(dest.back() == '\\' || dest.back() == ':' ? "" : "\\") +
+              line.sources.front().name.substr(pattern_dir(line.sources.front().name).size());
+    ok = write_whole(dest, data) == 0;
+    if (!ok) io.message("Unable to create destination");
+  }
+  copied_line(io, ok ? 1 : 0);
+}
+
 }  // namespace
 
 void cmd_type(const CommandIo& io, std::string_view args) {
   std::vector<std::string> words = words_of(args);
-  if (words.empty()) {
-    io.message("Required parameter missing");
-    return;
-  }
   std::string text;
-  if (has_wildcards(words[0]) || read_whole(words[0], text) != 0) {
+  if (auto dev = dos_device(words[0])) {
+    if (!read_device(io, *dev, text)) {
+      io.message("File not found - " + words[0]);
+      return;
+    }
+  } else if (has_wildcards(words[0]) || read_whole(words[0], text) != 0) {
     io.message("File not found - " + words[0]);
     return;
   }
@@ -81,18 +258,31 @@ void cmd_type(const CommandIo& io, std::string_view args) {
 }
 
 void cmd_copy(const CommandIo& io, std::string_view args) {
-  std::vector<std::string> words = words_of(args);
-  if (words.empty()) {
-    io.message("Required parameter missing");
+  CopyLine line = parse_copy(args);
+  if (line.sources.empty()) return;  // only switches
+  if (line.too_many) {
+    io.message("Too many parameters");
     return;
   }
-  const std::string& source = words[0];
-  std::string target = words.size() > 1 ? words[1] : std::string();
+  const CopyPart& first = line.sources.front();
+  bool wild = has_wildcards(first.name);
+  bool dest_device = line.dest && dos_device(line.dest->name);
+  bool dest_file = line.dest && !dest_device && !has_wildcards(line.dest->name) &&
+                   line.dest->name.back() != '\\' && line.dest->name.back() != ':' &&
+                   !is_folder(line.dest->name);
+  // Sources joined by "+", or a pattern copied to one file, are combined.
+  if (line.sources.size() > 1 || (wild && (dest_file || dest_device)) || dos_device(first.name) ||
+      dest_device) {
+    combine(io, line);
+    return;
+  }
+  const std::string& source = first.name;
+  std::string target = line.dest ? line.dest->name : std::string();
   std::string dir = pattern_dir(source);
   std::vector<DirItem> found = files_matching(source);
   if (found.empty()) {
     io.message("File not found - " + source);
-    io.line("        0 file(s) copied");
+    copied_line(io, 0);
     return;
   }
   bool into_folder = target.empty() || target.back() == '\\' || target.back() == ':' ||
@@ -106,7 +296,7 @@ void cmd_copy(const CommandIo& io, std::string_view args) {
                : target + (target.back() == '\\' || target.back() == ':' ? "" : "\\") + it.name;
     else
       to = pattern_dir(target) + map_name(target.substr(pattern_dir(target).size()), it.name);
-    if (has_wildcards(source)) io.line(dir + it.name);
+    if (wild) io.line(dir + it.name);
     int err = copy_file(dir + it.name, to);
     if (err == COPY_SAME_FILE) {
       io.message("File cannot be copied onto itself");
@@ -116,17 +306,11 @@ void cmd_copy(const CommandIo& io, std::string_view args) {
       ++copied;
     }
   }
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%9d file(s) copied", copied);
-  io.line(buf);
+  copied_line(io, copied);
 }
 
 void cmd_del(const CommandIo& io, std::string_view args) {
   std::vector<std::string> words = words_of(args);
-  if (words.empty()) {
-    io.message("Required parameter missing");
-    return;
-  }
   std::string pattern = words[0];
   if (is_folder(pattern)) pattern += "\\*.*";
   std::string name = pattern.substr(pattern_dir(pattern).size());
@@ -149,10 +333,6 @@ void cmd_del(const CommandIo& io, std::string_view args) {
 
 void cmd_ren(const CommandIo& io, std::string_view args) {
   std::vector<std::string> words = words_of(args);
-  if (words.size() < 2) {
-    io.message("Required parameter missing");
-    return;
-  }
   if (!pattern_dir(words[1]).empty()) {
     io.message("Invalid parameter");
     return;
@@ -178,19 +358,11 @@ void cmd_ren(const CommandIo& io, std::string_view args) {
 
 void cmd_md(const CommandIo& io, std::string_view args) {
   std::vector<std::string> words = words_of(args);
-  if (words.empty()) {
-    io.message("Required parameter missing");
-    return;
-  }
   if (make_dir(words[0]) != 0) io.message("Unable to create directory");
 }
 
 void cmd_rd(const CommandIo& io, std::string_view args) {
   std::vector<std::string> words = words_of(args);
-  if (words.empty()) {
-    io.message("Required parameter missing");
-    return;
-  }
   if (remove_dir(words[0]) != 0) io.message("Invalid path, not directory,\nor directory not empty");
 }
 

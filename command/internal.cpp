@@ -10,16 +10,27 @@
 
 namespace bx::dos {
 
+namespace {
+
+void write_text(int fd, int utf8_out, std::string_view text) {
+  if (fd == utf8_out)
+    write_all(fd, console_utf8(text));
+  else
+    write_all(fd, text);
+}
+
+}  // namespace
+
 void CommandIo::put(std::string_view text) const {
-  write_all(out, text);
+  write_text(out, utf8_out, text);
 }
 
 void CommandIo::line(std::string_view text) const {
-  write_all(out, std::string(text) + (crlf ? "\r\n" : "\n"));
+  write_text(out, utf8_out, std::string(text) + (crlf ? "\r\n" : "\n"));
 }
 
 void CommandIo::message(std::string_view text) const {
-  write_all(msg, std::string(text) + "\n");
+  write_text(msg, utf8_out, std::string(text) + "\n");
 }
 
 int CommandIo::key() const {
@@ -35,21 +46,47 @@ int CommandIo::key() const {
   return read_key();
 }
 
-InternalCommand find_internal(std::string_view name) {
-  struct Entry {
-    std::string_view name;
-    InternalCommand run;
-  };
-  static constexpr Entry kTable[] = {
-      {"DIR", cmd_dir},   {"TYPE", cmd_type},     {"COPY", cmd_copy},  {"DEL", cmd_del},
-      {"ERASE", cmd_del}, {"REN", cmd_ren},       {"RENAME", cmd_ren}, {"MD", cmd_md},
-      {"MKDIR", cmd_md},  {"RD", cmd_rd},         {"RMDIR", cmd_rd},   {"SET", cmd_set},
-      {"PATH", cmd_path}, {"PROMPT", cmd_prompt}, {"VER", cmd_ver},    {"VOL", cmd_vol},
-      {"DATE", cmd_date}, {"TIME", cmd_time},
+const InternalCommand* find_internal(std::string_view name) {
+  static constexpr InternalCommand kTable[] = {
+      {"DIR", cmd_dir},
+      {"TYPE", cmd_type, 1, true},
+      {"COPY", cmd_copy, 1},
+      {"DEL", cmd_del, 1},
+      {"ERASE", cmd_del, 1},
+      {"REN", cmd_ren, 2},
+      {"RENAME", cmd_ren, 2},
+      {"MD", cmd_md, 1},
+      {"MKDIR", cmd_md, 1},
+      {"RD", cmd_rd, 1},
+      {"RMDIR", cmd_rd, 1},
+      {"SET", cmd_set, 0, true},
+      {"PATH", cmd_path, 0, true},
+      {"PROMPT", cmd_prompt, 0, true},
+      {"VER", cmd_ver, 0, true},
+      {"VOL", cmd_vol, 0, true},
+      {"DATE", cmd_date, 0, true},
+      {"TIME", cmd_time, 0, true},
+      {"BREAK", cmd_break, 0, true},
+      {"VERIFY", cmd_verify, 0, true},
+      {"CHCP", cmd_chcp, 0, true},
+      {"CTTY", cmd_ctty, 1, true},
+      {"TRUENAME", cmd_truename, 0, true},
   };
   for (const auto& e : kTable)
-    if (e.name == name) return e.run;
+    if (e.name == name) return &e;
   return nullptr;
+}
+
+void run_internal_command(const InternalCommand& cmd, const CommandIo& io, std::string_view args) {
+  if (cmd.needs > 0) {
+    std::vector<std::string> words;
+    split_switches(args, &words);
+    if (static_cast<int>(words.size()) < cmd.needs) {
+      io.message("Required parameter missing");
+      return;
+    }
+  }
+  cmd.run(io, args);
 }
 
 std::string split_switches(std::string_view args, std::vector<std::string>* words) {
@@ -58,17 +95,10 @@ std::string split_switches(std::string_view args, std::vector<std::string>* word
   while (i < args.size()) {
     while (i < args.size() && is_separator(args[i])) ++i;
     if (i >= args.size()) break;
-    std::string word;
-    bool quoted = false;
-    for (; i < args.size(); ++i) {
-      char c = args[i];
-      if (c == '"') {
-        quoted = !quoted;
-        continue;
-      }
-      if (!quoted && (is_separator(c) || (c == '/' && !word.empty()))) break;
-      word += c;
-    }
+    // A switch may follow a word without a blank (DIR *.TXT/W).
+    std::string word = quoted_word(args, i, [](char c, const std::string& w) {
+      return is_separator(c) || (c == '/' && !w.empty());
+    });
     if (word.size() > 1 && word[0] == '/') {
       for (char c : word.substr(1))
         if (std::isalpha(static_cast<unsigned char>(c)))

@@ -1,8 +1,9 @@
 #pragma once
 // The internal commands of the DOS prompt that need nothing of the batch
 // interpreter's state: DIR, TYPE, COPY, DEL/ERASE, REN/RENAME, MD/MKDIR,
-// RD/RMDIR, SET, PATH, PROMPT, VER, VOL, DATE and TIME. Each works on DOS
-// paths over the drive map and writes DOS text.
+// RD/RMDIR, SET, PATH, PROMPT, VER, VOL, DATE, TIME, BREAK, VERIFY, CHCP,
+// CTTY and TRUENAME. Each works on DOS paths over the drive map and writes
+// DOS text.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ struct CommandIo {
   int msg = 1;        // the console, for messages
   bool crlf = false;  // the output is redirected: DOS line ends
   bool in_redirected = false;
+  // The fd of a console that shows UTF-8 (a terminal): CP437 text written
+  // to it is converted; -1 when there is none.
+  int utf8_out = -1;
+  // The rows of the console, for paging (null: 25).
+  std::function<int()> rows;
   // One key from the console (PAUSE, DIR /P, the question of DEL *.*).
   std::function<int()> read_key;
 
@@ -30,9 +36,19 @@ struct CommandIo {
   int key() const;
 };
 
-using InternalCommand = void (*)(const CommandIo& io, std::string_view args);
+struct InternalCommand {
+  std::string_view name;
+  void (*run)(const CommandIo& io, std::string_view args);
+  // The words it needs: with fewer it says "Required parameter missing".
+  int needs = 0;
+  // It reads no key and changes no file (a batch file it runs from need not
+  // be looked at again).
+  bool changes_nothing = false;
+};
 // The command of that name (upper case), or nullptr.
-InternalCommand find_internal(std::string_view name);
+const InternalCommand* find_internal(std::string_view name);
+// Runs the command with its arguments, when they are enough.
+void run_internal_command(const InternalCommand& cmd, const CommandIo& io, std::string_view args);
 
 void cmd_dir(const CommandIo& io, std::string_view args);
 void cmd_type(const CommandIo& io, std::string_view args);
@@ -48,10 +64,15 @@ void cmd_ver(const CommandIo& io, std::string_view args);
 void cmd_vol(const CommandIo& io, std::string_view args);
 void cmd_date(const CommandIo& io, std::string_view args);
 void cmd_time(const CommandIo& io, std::string_view args);
+void cmd_break(const CommandIo& io, std::string_view args);
+void cmd_verify(const CommandIo& io, std::string_view args);
+void cmd_chcp(const CommandIo& io, std::string_view args);
+void cmd_ctty(const CommandIo& io, std::string_view args);
+void cmd_truename(const CommandIo& io, std::string_view args);
 
 // The two lines that name a drive's volume (no label, and a serial number
-// made from the drive's folder); DIR and VOL show them.
-void volume_lines(const CommandIo& io, char drive);
+// made from the drive's folder), each handed to line; DIR and VOL show them.
+void volume_lines(const std::function<void(std::string_view)>& line, char drive);
 
 // The prompt as PROMPT's codes describe it ($P$G when PROMPT is not set).
 std::string render_prompt();

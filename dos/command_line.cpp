@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "dos/drives.h"
+#include "dos/search_path.h"
 #include "platform/ascii_case.h"
 #include "platform/child.h"
 
@@ -174,7 +175,7 @@ std::optional<FoundCommand> find_command(std::string_view name) {
   }
 
   if (auto hit = find_in_dir(current_host_dir(), cands)) return found(*hit);
-  for (const std::string& dir : host_path_dirs())
+  for (const std::string& dir : search_dirs())
     if (auto hit = find_in_dir(dir, cands)) return found(*hit);
   return std::nullopt;
 }

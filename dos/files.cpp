@@ -117,6 +117,11 @@ int host_path(std::string_view dospath, std::string& host) {
 }
 
 bool name_matches(std::string_view pattern, std::string_view name) {
+  // DOS: "NAME." (an empty extension) finds "NAME" and no name with one.
+  if (pattern.size() >= 2 && pattern.back() == '.' && pattern != ".." &&
+      pattern[pattern.size() - 2] != '.')
+    return name.find('.') == std::string_view::npos &&
+           glob(pattern.substr(0, pattern.size() - 1), name);
   if (glob(pattern, name)) return true;
   // DOS: "NAME.*" also finds "NAME", and so "*.*" finds every name.
   if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
@@ -332,6 +337,32 @@ void each_dir_item(std::string_view pattern, std::string_view filter,
     if (wanted(it, filter)) fn(it);
   }
   ::closedir(d);
+}
+
+std::vector<std::string> file_names(std::string_view pattern) {
+  std::vector<std::string> out;
+  std::string dirpart, name;
+  split_pattern(pattern, dirpart, name);
+  std::string host;
+  if (host_path(dirpart, host)) return out;
+  DIR* d = ::opendir(host.c_str());
+  if (!d) return out;
+  int fd = ::dirfd(d);
+  while (dirent* e = ::readdir(d)) {
+    std::string_view n = e->d_name;
+    if (n.empty() || n[0] == '.' || is_temp_name(n) || !name_matches(name, n)) continue;
+    bool dir = e->d_type == DT_DIR;
+    if (e->d_type != DT_REG && e->d_type != DT_DIR) {
+      struct stat sb;
+      if (::fstatat(fd, e->d_name, &sb, 0) != 0 &&
+          ::fstatat(fd, e->d_name, &sb, AT_SYMLINK_NOFOLLOW) != 0)
+        continue;
+      dir = S_ISDIR(sb.st_mode);
+    }
+    if (!dir) out.emplace_back(n);
+  }
+  ::closedir(d);
+  return out;
 }
 
 std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter) {

@@ -69,6 +69,12 @@ std::vector<DirItem> list_dir(std::string_view pattern, std::string_view filter)
 void each_dir_item(std::string_view pattern, std::string_view filter,
                    const std::function<void(DirItem&)>& fn);
 
+// The names of the plain files a pattern matches (no folders, no hidden
+// names, none of our temporary files), in the folder's order: what FOR
+// walks over. A file is looked at beyond its folder entry only when the
+// entry does not tell whether it is a folder.
+std::vector<std::string> file_names(std::string_view pattern);
+
 // DOS-style name matching ("*" and "?", without regard to case; "NAME.*"
 // also matches "NAME").
 bool name_matches(std::string_view pattern, std::string_view name);

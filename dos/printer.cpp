@@ -14,9 +14,9 @@
 #include <string>
 
 #include "dos/command_line.h"
+#include "dos/devices.h"
+#include "dos/search_path.h"
 #include "platform/hostfile.h"
-
-extern char** environ;
 
 namespace bx::dos {
 namespace {
@@ -29,17 +29,11 @@ std::string find_program(const std::string& name) {
     return ::stat(p.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) && ::access(p.c_str(), X_OK) == 0;
   };
   if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t colon = dirs.find(':', start);
-    std::string dir =
-        dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    std::string cand = (dir.empty() ? "." : dir) + "/" + name;
+  std::vector<std::string> dirs = search_dirs();
+  if (!std::getenv("PATH")) dirs = {"/usr/local/bin", "/usr/bin", "/bin"};
+  for (const std::string& dir : dirs) {
+    std::string cand = dir + "/" + name;
     if (runnable(cand)) return cand;
-    if (colon == std::string::npos) break;
-    start = colon + 1;
   }
   return {};
 }
@@ -90,7 +84,12 @@ Child spawn(const std::vector<std::string>& argv, bool feed, bool capture) {
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
   pid_t pid;
-  int rc = posix_spawn(&pid, prog.c_str(), &fa, &attr, args.data(), environ);
+  // PATH in the host's form, whichever form the interpreter keeps.
+  std::vector<std::string> env_s = host_environment();
+  std::vector<char*> env;
+  for (auto& e : env_s) env.push_back(e.data());
+  env.push_back(nullptr);
+  int rc = posix_spawn(&pid, prog.c_str(), &fa, &attr, args.data(), env.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&fa);
   if (feed) ::close(inp[0]);
@@ -234,10 +233,8 @@ int print_data(std::string_view data) {
 }
 
 bool is_printer_name(std::string_view name) {
-  std::string n;
-  for (char c : name) n += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  while (!n.empty() && (n.back() == ':' || n.back() == ' ')) n.pop_back();
-  return n == "PRN" || n == "LPT1";
+  auto dev = dos_device(name);
+  return dev && dev->kind == Device::Kind::kPrinter;
 }
 
 }  // namespace bx::dos

@@ -32,10 +32,15 @@ std::vector<std::string> host_path_dirs() {
 }
 
 pid_t start_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
-                    int* error) {
+                    int* error, ChildEnv env) {
   std::vector<char*> cargv;
   for (const auto& a : argv) cargv.push_back(const_cast<char*>(a.c_str()));
   cargv.push_back(nullptr);
+  std::vector<char*> cenv;
+  if (env) {
+    for (const auto& e : *env) cenv.push_back(const_cast<char*>(e.c_str()));
+    cenv.push_back(nullptr);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -53,7 +58,8 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, path.c_str(), &actions, &attr, cargv.data(), environ);
+  int rc =
+      posix_spawn(&pid, path.c_str(), &actions, &attr, cargv.data(), env ? cenv.data() : environ);
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) {
@@ -167,9 +173,9 @@ int wait_program(pid_t pid) {
 }
 
 int run_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
-                int* error) {
+                int* error, ChildEnv env) {
   ChildSignalGuard guard;
-  pid_t pid = start_program(path, argv, fds, error);
+  pid_t pid = start_program(path, argv, fds, error, env);
   return pid < 0 ? -1 : wait_program(pid);
 }
 

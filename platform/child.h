@@ -21,11 +21,13 @@ struct ChildFds {
   int in = 0;
   int out = 1;
 };
+// The environment of a child ("NAME=value" entries); null: this process's.
+using ChildEnv = const std::vector<std::string>*;
 // Starts a program (argv[0] included in argv) with the signals the
 // interpreter ignores back at their defaults. Returns its pid, or -1 with
 // the errno value in *error.
 pid_t start_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds,
-                    int* error);
+                    int* error, ChildEnv env = nullptr);
 // Waits for a started program: its exit status, 128 + the signal that ended
 // it, or -1. A Ctrl-Z (SIGTSTP) meanwhile stops the program first and then
 // this process, so that the shell above sees the job stopped only once the
@@ -37,7 +39,7 @@ int wait_program(pid_t pid);
 // meanwhile. Returns its status, or -1 (errno value in *error) when it could
 // not be started.
 int run_program(const std::string& path, const std::vector<std::string>& argv, ChildFds fds = {},
-                int* error = nullptr);
+                int* error = nullptr, ChildEnv env = nullptr);
 
 // Opens a redirection target (a host path): input for "<", output created or
 // emptied for ">", appended to for ">>". The fd does not leak into children

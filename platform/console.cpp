@@ -1,11 +1,17 @@
 #include "platform/console.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "platform/cp437.h"
 
 namespace bx {
 namespace {
@@ -64,11 +70,41 @@ int read_raw_key(int fd) {
 }
 
 Console& plain_console() {
-  static Console con{0, 1, [] { return read_raw_key(plain_console().in); },
+  static Console con{0,
+                     1,
+                     [] { return read_raw_key(plain_console().in); },
                      [](int fd) {
                        if (isatty(fd)) write_all(fd, "\x1b[H\x1b[2J");
+                     },
+                     isatty(1) == 1,
+                     [] {
+                       winsize ws{};
+                       if (ioctl(plain_console().out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 1)
+                         return static_cast<int>(ws.ws_row);
+                       return 25;
                      }};
   return con;
+}
+
+std::string console_utf8(std::string_view text) {
+  if (is_utf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char c : text) {
+    auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F)
+      out += c;
+    else
+      out += cp437_utf8(u);
+  }
+  return out;
+}
+
+void use_utf8_ctype() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
+  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
 }  // namespace bx

@@ -3,7 +3,6 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/terminfo.h"
@@ -50,16 +50,6 @@ void write_all(int fd, std::string_view s) {
     }
     s.remove_prefix(static_cast<size_t>(w));
   }
-}
-
-// The screen is drawn in Unicode glyphs; a terminal set up without a UTF-8
-// character type would get them as question marks. Only the character type
-// is touched: number and date formats stay as they are.
-void use_utf8_ctype() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  if (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0) return;
-  if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "en_US.UTF-8");
 }
 
 int64_t steady_ms() {
@@ -216,6 +206,8 @@ void TtyTerminal::take_over() {
   if (!term_known_)
     throw std::runtime_error("the terminal type \"" + term_name_ +
                              "\" is unknown; set TERM to the terminal's name");
+  // The screen is drawn in Unicode glyphs; a terminal set up without a
+  // UTF-8 character type would get them as question marks.
   use_utf8_ctype();
   tcgetattr(fd_, &normal_);
   if (out_ == nullptr) out_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "w");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "command/batch_line.h"
 #include "dos/drives.h"
 #include "tests/dos_fixture.h"
@@ -73,6 +75,18 @@ TEST(BatchLines, EachKindOfLine) {
   }
 }
 
+// The command table says how many words each command needs.
+TEST(BatchLines, ACommandWithoutTheWordsItNeedsSaysSo) {
+  Batch b;
+  std::vector<std::string> lines{"@ECHO OFF"};
+  for (const char* line : {"TYPE", "COPY /B", "DEL", "ERASE", "REN A.TXT", "RENAME", "MD /S",
+                           "MKDIR", "RD", "RMDIR", "CTTY"})
+    lines.push_back(line);
+  std::string expected;
+  for (size_t i = 1; i < lines.size(); ++i) expected += "Required parameter missing\n";
+  EXPECT_EQ(b.run(lines), expected);
+}
+
 TEST(BatchLines, LineEndsAndTheEndOfFileMark) {
   Batch b;
   b.drive.write("T.BAT",
@@ -80,6 +94,35 @@ TEST(BatchLines, LineEndsAndTheEndOfFileMark) {
                 "ECHO never\r\n");
   b.interpreter().run_batch(b.drive.host("T.BAT"), {"T"});
   EXPECT_EQ(b.output(), "lf\ncrlf\n");
+}
+
+TEST(BatchLines, ATerminalShowsCp437AsUtf8AndFilesGetTheBytes) {
+  Batch b;
+  b.con.utf8 = true;
+  EXPECT_EQ(b.run({"@ECHO OFF", "ECHO \xC4\xC4 box \x81",
+                   "ECHO Gr\xC3\xBC\xC3\x9F"
+                   "e",
+                   "ECHO \xDA\xC4\xBF> BOX.TXT", "TYPE BOX.TXT"}),
+            "\xE2\x94\x80\xE2\x94\x80 box \xC3\xBC\nGr\xC3\xBC\xC3\x9F"
+            "e\n\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\r\n");
+  EXPECT_EQ(b.drive.read("BOX.TXT"), "\xDA\xC4\xBF\r\n");
+}
+
+TEST(BatchLines, DirPagesByTheRowsOfTheTerminal) {
+  Batch b;
+  b.con.rows = [] { return 10; };
+  for (int i = 0; i < 12; ++i) b.drive.write("D/F" + std::to_string(10 + i) + ".TXT", "");
+  std::string out = b.run({"@DIR /P D"});
+  const std::string pause = "Press any key to continue . . .<KEY>";
+  size_t first = out.find(pause);
+  ASSERT_NE(first, std::string::npos) << out;
+  // A page is the rows but the command's line and the question's.
+  EXPECT_EQ(std::count(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(first), '\n'), 8)
+      << out;
+  // Header, "." and "..", 12 files and the totals: 21 lines, two pauses;
+  // none after the last line.
+  EXPECT_EQ(b.keys_read, 2) << out;
+  EXPECT_NE(out.substr(out.size() - 12), pause.substr(pause.size() - 12)) << out;
 }
 
 TEST(BatchFlow, CallReturnsAndABareBatchNameTakesOver) {
@@ -121,6 +164,13 @@ TEST(BatchFlow, ReadsOnFromWhereTheLastLineEnded) {
   Batch gone;
   gone.program("remove", "rm T.BAT");
   EXPECT_EQ(gone.run({"@ECHO OFF", "REMOVE", "ECHO old"}), "Batch file missing\n");
+  // A batch file that writes lines and a label onto itself finds them, its
+  // labels made anew.
+  Batch self;
+  EXPECT_EQ(self.run({"@ECHO OFF", "GOTO START", ":START", "IF EXIST DONE.TXT GOTO NEW",
+                      "ECHO :NEW>> T.BAT", "ECHO ECHO new label>> T.BAT", "REM > DONE.TXT",
+                      "GOTO START"}),
+            "new label\n");
 }
 
 TEST(BatchRedirection, PipesAndFilesAreCarriedOutHere) {
@@ -216,6 +266,21 @@ esac > BX_RUN.BAT)");
       "\nC:\\>ECHO OFF\nType EXIT to return to Braxolin\nPress any key to continue . . .<KEY>\n"
       "<CLS>Type MENU to activate Braxolin\n");
   EXPECT_EQ(dos::current_dir(), "BX");
+}
+
+// Ctrl-C in the chain that menu runs: the batch job ends and C:\MENU.BAT
+// runs again, so that the menu comes back instead of the login shell.
+TEST(BatchChain, CtrlCYBringsTheMenuBack) {
+  Batch b;
+  b.batch("MENU.BAT", {"@ECHO OFF", "ECHO menu", "PAUSE", "ECHO after the pause"});
+  b.keys = "\x03y";
+  dos::BatchOptions o;
+  o.console = b.con;
+  o.resident = true;
+  dos::BatchInterpreter(o).run_menu({"CAT", "2"});
+  EXPECT_EQ(b.output(),
+            "menu\nPress any key to continue . . .<KEY>^C\nTerminate batch job (Y/N)? <KEY>Y\n"
+            "menu\nPress any key to continue . . .<KEY>\nafter the pause\n");
 }
 
 TEST(BatchText, PercentSubstitutionAndPipeSplitting) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "dos/search_path.h"
 #include "platform/child.h"
 #include "tests/dos_fixture.h"
 
@@ -117,6 +120,24 @@ TEST(CommandLine, ExactCaseWinsOverOtherCases) {
   auto found = dos::find_command("MIXED");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->path, f.drive.host("MIXED").string());
+}
+
+// PATH in DOS form goes back to the host unchanged: a host folder on a
+// drive becomes its DOS path and back, one on no drive keeps its form, a
+// relative one stays relative; a folder on an unmapped drive is left out of
+// what the host gets.
+TEST(SearchPath, TheDosFormGoesBackToTheHost) {
+  DosFixture f;
+  std::string root = f.drive.path().string();
+  std::filesystem::create_directories(f.drive.host("bin"));
+  ScopedEnv path("PATH", "/usr/bin:" + root + "/bin:.:");
+  EXPECT_EQ(dos::dos_search_path(), "/usr/bin;C:\\bin;.");
+  dos::hold_search_path_in_dos_form();
+  EXPECT_EQ(std::string(std::getenv("PATH")), "/usr/bin;C:\\bin;.");
+  EXPECT_EQ(dos::search_dirs(), (std::vector<std::string>{"/usr/bin", root + "/bin", root}));
+  setenv("PATH", "A:\\BIN;C:\\TOOLS;/bin", 1);
+  std::vector<std::string> env = dos::host_environment();
+  EXPECT_NE(std::find(env.begin(), env.end(), "PATH=" + root + "/TOOLS:/bin"), env.end());
 }
 
 TEST(RunProgram, EachArgumentIsOneArgvElementAndNoShellSeesIt) {

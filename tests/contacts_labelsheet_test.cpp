@@ -8,6 +8,7 @@
 
 #include "contacts/lab.h"
 #include "contacts/labelsheet.h"
+#include "platform/environment.h"
 #include "platform/keys.h"
 #include "runtime/strings.h"
 #include "tests/card_fixture.h"
@@ -99,7 +100,7 @@ TEST_F(LabelSheets, ThirtyOneRecordsFillALetterSheetAndOneLabelOfTheNext) {
 // its window, and afterwards the user is told where the sheet went.
 TEST_F(LabelSheets, ASheetForThePrinterIsSaidAndTheListShowsItScrolls) {
   fill(LAB, "LABELS.DBF", {{{"NAME", "Ann Lee"}, {"CITY", "Salem"}}});
-  test::EnvVar prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
+  ScopedEnv prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
   std::string first, lower, told;
   h.key('L').then([&] { first = h.at(18, 51, 1) + h.at(20, 51, 1); });
   h.keys({K_DOWN, K_DOWN, K_DOWN}).then([&] { lower = h.at(18, 51, 1) + h.at(20, 51, 1); });

@@ -1,7 +1,8 @@
 #pragma once
 // A temporary drive C: for the command line and batch tests: small shell
 // scripts as programs, batch files with CR LF lines, and a console whose
-// output goes to a file and whose key reads and screen clears are counted.
+// output goes to a file and whose key reads (scripted) and screen clears
+// are counted.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +29,10 @@ class DosFixture {
     con.read_key = [this] {
       ++keys_read;
       write_all(con.out, "<KEY>");
-      return 'x';
+      if (keys.empty()) return int{'x'};
+      int key = static_cast<unsigned char>(keys.front());
+      keys.erase(0, 1);
+      return key;
     };
     con.clear = [this](int fd) {
       ++clears;
@@ -64,6 +68,7 @@ class DosFixture {
 
   TempDrive drive;
   Console con;
+  std::string keys;  // the keys the console gives, in order; then "x"
   int keys_read = 0;
   int clears = 0;
 

@@ -49,19 +49,21 @@ TEST(DosPrograms, ConfigurationMountsTheDrivesAndRunsOnce) {
   ASSERT_EQ(dos::change_dir("WORK"), 0);
   f.drive.write("TOOLS/W.COM", kWriteTail);
   std::string why;
+  // The command tail as typed: ",", ";" and "=" reach the program as they
+  // are (MODE COM1:96,N,8,1), never wrapped in quotes.
   auto conf = dos::dosbox_config(f.drive.host("TOOLS/W.COM"),
-                                 {"W", "C:\\DOC\\A.TXT", "50%", "two words"}, &why);
+                                 " C:\\DOC\\A.TXT 50% \"two words\" COM1:96,N,8,1", &why);
   ASSERT_TRUE(conf) << why;
   std::string root = f.drive.path().string();
   EXPECT_NE(conf->find("[autoexec]\nmount C \"" + root +
                        "\"\nC:\ncd \\WORK\n"
-                       "C:\\TOOLS\\W.COM C:\\DOC\\A.TXT 50%% \"two words\"\nexit\n"),
+                       "C:\\TOOLS\\W.COM C:\\DOC\\A.TXT 50%% \"two words\" COM1:96,N,8,1\nexit\n"),
             std::string::npos)
       << *conf;
   // A line end in an argument would add a command of its own.
-  EXPECT_FALSE(dos::dosbox_config(f.drive.host("TOOLS/W.COM"), {"W", "a\r\nDEL *.*"}, &why));
+  EXPECT_FALSE(dos::dosbox_config(f.drive.host("TOOLS/W.COM"), " a\r\nDEL *.*", &why));
   // A program outside every drive is reached through a drive of its own.
-  auto outside = dos::dosbox_config("/opt/dos/GAME.COM", {"GAME"}, &why);
+  auto outside = dos::dosbox_config("/opt/dos/GAME.COM", "", &why);
   ASSERT_TRUE(outside) << why;
   EXPECT_NE(outside->find("mount Y \"/opt/dos\"\n"), std::string::npos) << *outside;
   EXPECT_NE(outside->find("\nY:\\GAME.COM\nexit\n"), std::string::npos) << *outside;
@@ -75,6 +77,21 @@ TEST(DosPrograms, WithoutDosboxTheMessageSaysWhatToInstall) {
   o.console = f.con;
   dos::BatchInterpreter(o).run_line("W hello");
   EXPECT_EQ(f.output(), "Cannot run W: a DOS program (install dosbox to run it)\n");
+}
+
+// A DOS program gets the rest of its line as typed, in CP437: "," ";" and
+// "=" are no quoting matter, and a line typed in UTF-8 arrives in CP437.
+TEST(DosPrograms, TheCommandTailReachesItAsTypedInCp437) {
+  test::DosFixture f;
+  f.drive.write("W.COM", kWriteTail);
+  // A stand-in for DOSBox that keeps the line of its configuration that runs
+  // the program.
+  f.program("bin/dosbox", "grep -a 'W.COM' \"$2\" > LINE.TXT");
+  ScopedEnv path("PATH", f.drive.host("bin").string() + ":/usr/bin:/bin");
+  dos::BatchOptions o;
+  o.console = f.con;
+  dos::BatchInterpreter(o).run_line("W MODE COM1:96,N,8,1 \xC3\xA4rger=1;2");
+  EXPECT_EQ(f.drive.read("LINE.TXT"), "C:\\W.COM MODE COM1:96,N,8,1 \x84rger=1;2\n");
 }
 
 bool dosbox_installed() {

@@ -62,6 +62,7 @@ const Writer kWriters[] = {
     {"command/dosbox.cpp", "ofstream", 1, Kind::kScratch, "DOSBox's configuration"},
     {"command/file_commands.cpp", "copy_file", 1, Kind::kUsers, "COPY"},
     {"command/file_commands.cpp", "rename", 1, Kind::kUsers, "REN"},
+    {"command/file_commands.cpp", "write_whole", 1, Kind::kUsers, "COPY of several files into one"},
     {"runtime/dbf_table.cpp", "replace_file", 1, Kind::kUsers, "a new table"},
     {"runtime/dbf_table.cpp", "ReplaceFile", 1, Kind::kUsers, "a packed table"},
     {"runtime/dbf_table.cpp", "write_at", 2, Kind::kInPlace,
@@ -75,7 +76,7 @@ const Writer kWriters[] = {
     {"files/shell_commands.cpp", "FILECOPY", 1, Kind::kUsers, "Copy and Move"},
     {"files/shell_commands.cpp", "CMD_COPYFILE", 1, Kind::kStream, "Print: a file to PRN"},
     {"desk/errorsys.cpp", "write_local_file", 1, Kind::kOwn, "BRAXOLIN.ERR"},
-    {"contacts/contact_cli.cpp", "replace_file", 1, Kind::kUsers, "--export-contacts FILE"},
+    {"contacts/contact_cli.cpp", "write_named_file", 1, Kind::kUsers, "--export-contacts FILE"},
     {"contacts/contact_transfer.cpp", "MEMOWRIT", 1, Kind::kUsers, "the export of I/O"},
     {"contacts/labeldef.cpp", "MEMOWRIT_OWN", 1, Kind::kOwn, "LABEL.LBL"},
     {"contacts/sheetprint.cpp", "MEMOWRIT", 1, Kind::kUsers, "a sheet of labels as PDF"},
@@ -90,9 +91,10 @@ const std::set<std::string> kWriterFiles = {"platform/hostfile.h",  "platform/ho
                                             "dos/files.h",          "dos/files.cpp",
                                             "runtime/files.h",      "runtime/files.cpp",
                                             "runtime/local_file.h", "runtime/local_file.cpp"};
-const std::string kWriterCalls[] = {
-    "MEMOWRIT_OWN", "MEMOWRIT", "write_local_file", "replace_file", "write_whole",
-    "ReplaceFile",  "FCREATE",  "copy_file",        "FILECOPY",     "CMD_COPYFILE"};
+const std::string kWriterCalls[] = {"MEMOWRIT_OWN",     "MEMOWRIT",     "write_local_file",
+                                    "write_named_file", "replace_file", "write_whole",
+                                    "ReplaceFile",      "FCREATE",      "copy_file",
+                                    "FILECOPY",         "CMD_COPYFILE"};
 // Writes that go round it.
 const std::string kHostCalls[] = {"ofstream",  "fopen",    "O_CREAT",  "O_TRUNC",  "O_APPEND",
                                   "O_TMPFILE", "mkostemp", "write_at", "truncate", "ftruncate",

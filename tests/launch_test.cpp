@@ -209,6 +209,8 @@ TEST_F(Launch, ControlCharactersInAnEntryNeverReachTheBatchFile) {
   add_row("UTILITIES", "Split exec", "ED.EXE\r\nDEL *.*");         // button 4
   add_row("UTILITIES", "Split line", "ED.EXE", "A.TXT\nDEL *.*");  // button 5
   add_row("UTILITIES", "End mark", "ED.EXE", "A.TXT\x1a");         // button 6
+  add_row("UTILITIES", "First", "ED.EXE", "A\x01.TXT");            // button 7
+  add_row("UTILITIES", "Last", "ED.EXE", "A\x1f.TXT");             // button 8
   add_row("MAIN MENU", "Tools\rX");
   add_row("TOOLS\rX", "Tool", "T.EXE");
   struct Case {
@@ -218,6 +220,8 @@ TEST_F(Launch, ControlCharactersInAnEntryNeverReachTheBatchFile) {
       {"program", {"START", "UTILITIES", "4"}},
       {"command line", {"START", "UTILITIES", "5"}},
       {"end-of-file mark", {"START", "UTILITIES", "6"}},
+      {"the first control character, 0x01", {"START", "UTILITIES", "7"}},
+      {"the last control character, 0x1F", {"START", "UTILITIES", "8"}},
       {"category key", {"START", "TOOLS\rX", "1"}},
   };
   for (const auto& c : cases) {

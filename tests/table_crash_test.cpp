@@ -23,6 +23,7 @@
 #include "contacts/lab.h"
 #include "contacts/labeldef.h"
 #include "maint/maint.h"
+#include "platform/environment.h"
 #include "platform/hostfile.h"
 #include "runtime/dbf_table.h"
 #include "runtime/keyboard.h"
@@ -230,7 +231,7 @@ TEST_F(TableCrash, EveryActionLeavesItsTableBeforeOrAfter) {
 // file left.
 TEST_F(TableCrash, LabelsPrintingLeavesTheDefinitionOldOrNewAtEveryKill) {
   namespace fs = std::filesystem;
-  test::EnvVar prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
+  ScopedEnv prn{"BRAXOLIN_PRN", drive.host("PRN.OUT").c_str()};
   h.key('Q').run(LAB);  // makes LABELS.DBF with its sample
   const fs::path outside = drive.path().string() + ".outside";
   const std::string fresh = label_definition(1);

@@ -1,0 +1,2 @@
+@ECHO OFF
+FOR %%F IN (*.TXT) DO ECHO %%F
