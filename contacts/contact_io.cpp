@@ -305,9 +305,10 @@ class StoreForm {
   Stored s_;
 };
 
-// "The disk is full" for DOS error 39, else the error as the log names it.
+// A failure the host names in words ("The disk is full (DOS Error 39)"),
+// else the error as the log names it.
 std::string failure_text(const ErrorRecord& e) {
-  if (e.oscode == DOS_DISK_FULL) return "the disk is full (DOS error 39)";
+  if (!dos_error_words(e.oscode).empty()) return dos_error_text(e.oscode);
   return error_text(e);
 }
 

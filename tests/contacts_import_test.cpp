@@ -380,8 +380,8 @@ TEST_F(ContactImportFails, OnAFullDiskNothingIsAddedAndTheCommandFails) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(),
-            "braxolin: the contacts could not be added to CONTACT.DBF: the disk is full (DOS "
-            "error 39); nothing was added\n");
+            "braxolin: the contacts could not be added to CONTACT.DBF: The disk is full (DOS "
+            "Error 39); nothing was added\n");
   EXPECT_EQ(drive.read("CONTACT.DBF"), before);
 }
 
@@ -395,7 +395,7 @@ TEST_F(ContactImportFails, InTheManagerTheFullDiskIsSaidAndTheTableKept) {
   }
   EXPECT_NE(report.find("The contacts could not be added to the table:"), std::string::npos)
       << report;
-  EXPECT_NE(report.find("the disk is full (DOS error 39)."), std::string::npos) << report;
+  EXPECT_NE(report.find("The disk is full (DOS Error 39)."), std::string::npos) << report;
   EXPECT_NE(report.find("Nothing was added."), std::string::npos) << report;
   EXPECT_EQ(drive.read("CONTACT.DBF"), before);
 }
@@ -411,7 +411,7 @@ TEST_F(ContactImportFails, UnderAFileSizeLimitTheProgramSaysSoAndEndsWithStatus1
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(drive.read("status.txt"), "1\n");
   EXPECT_EQ(drive.read("out.txt"), "");
-  EXPECT_NE(drive.read("err.txt").find("the disk is full (DOS error 39); nothing was added"),
+  EXPECT_NE(drive.read("err.txt").find("The disk is full (DOS Error 39); nothing was added"),
             std::string::npos)
       << drive.read("err.txt");
   EXPECT_EQ(drive.read("CONTACT.DBF"), before);
