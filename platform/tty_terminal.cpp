@@ -401,7 +401,7 @@ std::optional<InputEvent> TtyTerminal::next_buffered_event() {
     input_.erase(0, d.used);
     // Nothing typed or clicked blind counts while the notice is shown.
     if (too_small_) continue;
-    if (d.kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d.key};
+    if (d.kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d.key, 0, 0, d.pc};
     if (d.kind == DecodedInput::kMouse) {
       int row = d.row - top_;
       int col = d.col - left_;
