@@ -14,11 +14,12 @@ namespace bx {
 // entry is left out: the current directory is searched on its own, first.
 std::vector<std::string> host_path_dirs();
 
-// Standard input and output of a child (fds of this process other than 0
-// for its output); stderr is always inherited.
+// Standard input, output and error of a child (fds of this process; a
+// child's output goes to fds other than 0).
 struct ChildFds {
   int in = 0;
   int out = 1;
+  int err = 2;
 };
 // Starts a program (argv[0] included in argv) with the signals the
 // interpreter ignores back at their defaults. Returns its pid, or -1 with
