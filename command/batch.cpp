@@ -10,10 +10,11 @@
 #include <cstring>
 
 #include "command/batch_reader.h"
-#include "command/dosbox.h"
+#include "command/dos_program.h"
 #include "command/internal.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
+#include "engine/program_file.h"
 #include "platform/ascii_case.h"
 #include "platform/child.h"
 
@@ -114,6 +115,22 @@ int open_null(int flags) {
   return open("/dev/null", flags | O_CLOEXEC);
 }
 
+// A temporary file, open for writing and, from its start, for reading; its
+// name is gone at once.
+bool temp_pipe(int* w, int* r) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/bxpipe.XXXXXX";
+  *w = mkostemp(path.data(), O_CLOEXEC);
+  if (*w < 0) return false;
+  *r = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  unlink(path.c_str());
+  if (*r < 0) {
+    close(*w);
+    return false;
+  }
+  return true;
+}
+
 std::vector<std::string> host_argv(const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> argv{path};
   for (size_t i = 1; i < args.size(); ++i) argv.push_back(host_arg(args[i]));
@@ -198,19 +215,16 @@ std::optional<int> BatchInterpreter::run_command(std::string_view cmdline) {
     run_frame(Frame{found->path, raw_words(cmdline)}, io);
     return errorlevel_;
   }
-  int status = start_found(args[0], found->path, args, io, io);
+  int status = start_found(args[0], found->path, args, cmdline, io, io);
   if (status >= 0) errorlevel_ = status;
   return status;
 }
 
 int BatchInterpreter::start_found(const std::string& name, const std::string& path,
-                                  const std::vector<std::string>& args, Io msg, Io io) {
-  if (is_dos_program(path)) {
-    std::string why;
-    int status = run_dos_program(path, args, {io.in, io.out}, &why);
-    if (status < 0) say(msg, "Cannot run " + name + ": " + why + "\n");
-    return status;
-  }
+                                  const std::vector<std::string>& args, std::string_view line,
+                                  Io msg, Io io) {
+  if (engine::is_dos_program(path))
+    return run_dos_command(name, path, line, {io.in, io.out}, opt_.console, msg.out);
   int err = 0;
   int status = run_program(path, host_argv(path, args), {io.in, io.out}, &err);
   if (status < 0) say(msg, "Cannot run " + name + ": " + std::strerror(err) + "\n");
@@ -339,7 +353,7 @@ void BatchInterpreter::run_external(std::string_view line, Io msg, Io io, bool m
     run_frame(Frame{found->path, std::move(words)}, io);
     return;
   }
-  int status = start_found(args[0], found->path, args, msg, io);
+  int status = start_found(args[0], found->path, args, text, msg, io);
   if (status >= 0) errorlevel_ = status;
 }
 
@@ -349,19 +363,29 @@ void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
   // batch files among them run here, one after another, once the programs
   // have started.
   std::vector<std::optional<FoundCommand>> program(n);
+  std::vector<bool> dos_program(n, false);
   for (size_t i = 0; i < n; ++i) {
     std::string t = trim(segs[i].text);
     if (is_internal(t)) continue;
     std::vector<std::string> args = split_args(t);
     if (args.empty()) continue;
     auto found = find_command(args[0]);
-    if (found && !found->batch && !is_menu_link(found->path) && !is_dos_program(found->path))
+    if (!found || found->batch || is_menu_link(found->path)) continue;
+    if (engine::is_dos_program(found->path))
+      dos_program[i] = true;
+    else
       program[i] = found;
   }
 
   std::vector<SegmentFds> fds(n, SegmentFds{io.in, io.out});
   for (size_t i = 0; i + 1 < n; ++i) {
-    if (program[i + 1]) {
+    int w = -1, r = -1;
+    if (dos_program[i + 1] && !program[i] && temp_pipe(&w, &r)) {
+      // A DOS program reads what a command run here before it wrote, as
+      // DOS passed it on: through a temporary file.
+      fds[i].set_out(w);
+      fds[i + 1].set_in(r);
+    } else if (program[i + 1] || dos_program[i + 1]) {
       int p[2];
       if (pipe2(p, O_CLOEXEC) != 0) {
         p[0] = open_null(O_RDONLY);

@@ -5,9 +5,9 @@
 // %0 to %9, %% and %NAME%), the internal commands of the prompt
 // ((command/internal.h)), drive lines, CD, CLS, COMMAND and EXIT, and
 // carries out "|", "<", ">" and ">>" itself. Every other command is looked
-// up and run as a program (dos/command_line.h), a real DOS program in
-// DOSBox ((command/dosbox.h)); a batch file named without CALL takes over for
-// good, as on DOS. A batch file is read a line at a time from where the
+// up and run as a program (dos/command_line.h), a real DOS program in the
+// DOS engine ((command/dos_program.h)); a batch file named without CALL takes
+// over for good, as on DOS. A batch file is read a line at a time from where the
 // last line ended, so a program may rewrite the file that started it
 // (Braxolin rewrites MENU.BAT while it runs from it).
 #include <sys/types.h>
@@ -86,7 +86,7 @@ class BatchInterpreter {
   void run_external(std::string_view text, Io msg, Io io, bool may_chain);
   void run_pipeline(const std::vector<Segment>& segs, Io io);
   int start_found(const std::string& name, const std::string& path,
-                  const std::vector<std::string>& args, Io msg, Io io);
+                  const std::vector<std::string>& args, std::string_view line, Io msg, Io io);
   bool is_menu_link(const std::string& path) const;
   std::string prompt() const;
   void say(Io io, std::string_view text) const;

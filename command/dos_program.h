@@ -1,0 +1,24 @@
+#pragma once
+// Real DOS programs started by the interpreter: the DOS engine runs them
+// inside the terminal (engine/engine.h). What the engine does not run
+// (graphics, DOS extenders) goes to DOSBox, in a window, when the host has
+// a display; otherwise a message names the reason and DOSBox.
+#include <string>
+#include <string_view>
+
+#include "platform/child.h"
+#include "platform/console.h"
+
+namespace bx::dos {
+
+// The command tail DOS gives a program: the text after its name, as typed
+// (the leading blank included).
+std::string command_tail(std::string_view command_text);
+
+// Runs a DOS program found for a command (command_text: the command as
+// typed, redirections taken out). Returns its errorlevel, or -1 when it did
+// not run, with the message written to msg.
+int run_dos_command(const std::string& name, const std::string& host_path,
+                    std::string_view command_text, ChildFds io, const Console& console, int msg);
+
+}  // namespace bx::dos
