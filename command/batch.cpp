@@ -224,7 +224,7 @@ int BatchInterpreter::start_found(const std::string& name, const std::string& pa
                                   const std::vector<std::string>& args, std::string_view line,
                                   Io msg, Io io) {
   if (engine::is_dos_program(path))
-    return run_dos_command(name, path, line, {io.in, io.out}, opt_.console, msg.out);
+    return run_dos_command(name, path, line, {io.in, io.out}, opt_.console, opt_.screen, msg.out);
   int err = 0;
   int status = run_program(path, host_argv(path, args), {io.in, io.out}, &err);
   if (status < 0) say(msg, "Cannot run " + name + ": " + std::strerror(err) + "\n");

@@ -19,6 +19,7 @@
 
 #include "command/batch_line.h"
 #include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace bx::dos {
 
@@ -34,6 +35,9 @@ struct BatchOptions {
   // DOS: EXIT in a batch file does nothing, so the chain always comes back.
   // A secondary interpreter (COMMAND, the prompt) ends on EXIT.
   bool resident = false;
+  // The caller's own terminal, handed over while commands run (the menu
+  // runs them while it stays loaded): DOS programs draw a full screen on it.
+  Terminal* screen = nullptr;
 };
 
 class BatchInterpreter {

@@ -24,7 +24,8 @@ std::string command_tail(std::string_view text) {
 }
 
 int run_dos_command(const std::string& name, const std::string& host_path,
-                    std::string_view command_text, ChildFds io, const Console& console, int msg) {
+                    std::string_view command_text, ChildFds io, const Console& console,
+                    Terminal* screen, int msg) {
   engine::DosRun run;
   run.host_path = host_path;
   run.name = name;
@@ -33,6 +34,7 @@ int run_dos_command(const std::string& name, const std::string& host_path,
   run.out = io.out;
   run.console_in = console.in;
   run.console_out = console.out;
+  run.lent = screen;
   engine::DosResult r = engine::run_dos_program(run);
   switch (r.kind) {
     case engine::DosResult::kEnded:

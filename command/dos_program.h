@@ -8,6 +8,7 @@
 
 #include "platform/child.h"
 #include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace bx::dos {
 
@@ -16,9 +17,11 @@ namespace bx::dos {
 std::string command_tail(std::string_view command_text);
 
 // Runs a DOS program found for a command (command_text: the command as
-// typed, redirections taken out). Returns its errorlevel, or -1 when it did
-// not run, with the message written to msg.
+// typed, redirections taken out). screen: the caller's own terminal, handed
+// over meanwhile (see engine::DosRun::lent), or nullptr. Returns its
+// errorlevel, or -1 when it did not run, with the message written to msg.
 int run_dos_command(const std::string& name, const std::string& host_path,
-                    std::string_view command_text, ChildFds io, const Console& console, int msg);
+                    std::string_view command_text, ChildFds io, const Console& console,
+                    Terminal* screen, int msg);
 
 }  // namespace bx::dos

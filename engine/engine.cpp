@@ -78,6 +78,7 @@ DosResult run_dos_program(const DosRun& run) {
   setup.out_console = run.out == run.console_out;
   setup.console_out = run.console_out;
   setup.terminal = run.terminal;
+  setup.lent = run.lent;
   setup.command_host = command_interpreter();
 
   Outcome o;

@@ -26,6 +26,10 @@ struct DosRun {
   // Screen and keys of the caller's (tests); nullptr: the controlling
   // terminal, when console_out is one.
   Terminal* terminal = nullptr;
+  // The caller's own terminal, suspended while the program runs (the menu
+  // running a program while it stays loaded): a full screen is drawn on it,
+  // as one process cannot hold two.
+  Terminal* lent = nullptr;
 };
 
 struct DosResult {

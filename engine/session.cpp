@@ -41,7 +41,7 @@ Session::Session(const RunSetup& setup)
       cpu_(mem_, *this),
       video_(mem_),
       keys_(mem_),
-      view_(setup.console_out, setup.terminal),
+      view_(setup.console_out, setup.terminal, setup.lent),
       blocks_(mem_, layout::kFirstMcb, layout::kMemoryEnd) {}
 
 Session::~Session() = default;
@@ -69,21 +69,7 @@ Outcome Session::run() {
                       : "file not found";
     return o;
   }
-  psp_ = psp;
-  dta_ = static_cast<uint32_t>(psp) << 16 | 0x80;
-  cpu_.set_cs(regs[0]);
-  cpu_.set_ip(regs[1]);
-  cpu_.set_ss(regs[2]);
-  cpu_.set_sp(regs[3]);
-  cpu_.set_ax(regs[4]);
-  cpu_.set_ds(psp);
-  cpu_.set_es(psp);
-  cpu_.set_bx(0);
-  cpu_.set_cx(0xFF);
-  cpu_.set_dx(psp);
-  cpu_.set_si(regs[1]);
-  cpu_.set_di(regs[3]);
-  cpu_.set_bp(0x091C);
+  start_process(psp, regs);
   cpu_.set_flags(0x0202);
   while (!ended_) slice();
   if (!printer_.empty()) dos::print_data(printer_);
@@ -220,8 +206,10 @@ void Session::refresh_screen(bool force) {
   if (!view_.full_screen()) return;
   int64_t now = now_ms();
   if (!force && now - last_present_ < kFrameMs) return;
-  mem_.take_video_dirty();
-  view_.show(video_.cells(), video_.cursor_state());
+  CursorState cursor = video_.cursor_state();
+  if (!mem_.take_video_dirty() && cursor == shown_cursor_ && !force) return;
+  view_.show(video_.cells(), cursor);
+  shown_cursor_ = cursor;
   last_present_ = now;
 }
 

@@ -34,6 +34,7 @@ struct RunSetup {
   bool out_console = true;
   int console_out = 1;  // the console's own output
   Terminal* terminal = nullptr;
+  Terminal* lent = nullptr;
   std::string command_host;  // the command interpreter for COMMAND.COM
 };
 
@@ -139,6 +140,8 @@ class Session final : public Machine::Hooks {
   int load_program(const std::string& host, const std::string& dospath, const std::string& tail,
                    uint16_t env_src, uint16_t parent, uint16_t* psp, uint16_t regs[6]);
   int exec_host(const std::string& host, const std::vector<std::string>& argv);
+  // Makes a loaded program (regs from load_program) the one that runs.
+  void start_process(uint16_t psp, const uint16_t regs[6]);
   void terminate(uint8_t code, uint8_t type);
   uint16_t make_environment(uint16_t src_env, const std::string& dospath, uint16_t owner);
 
@@ -194,6 +197,7 @@ class Session final : public Machine::Hooks {
   bool addressed_ = false;
   int64_t addressed_at_ = 0;
   int64_t last_present_ = 0;
+  CursorState shown_cursor_{};
   bool line_text_ = false;  // console text written since the last snapshot
   CellGrid line_cells_{};
   CursorState line_cursor_{};

@@ -31,8 +31,8 @@ std::string row_text(const CellGrid& cells, int row) {
 
 }  // namespace
 
-ConsoleView::ConsoleView(int console_out, Terminal* terminal)
-    : out_(console_out), out_tty_(isatty(console_out) != 0), given_(terminal) {
+ConsoleView::ConsoleView(int console_out, Terminal* terminal, Terminal* lent)
+    : out_(console_out), out_tty_(isatty(console_out) != 0), given_(terminal), lent_(lent) {
   if (given_ == nullptr && out_tty_) {
     tty_fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty_fd_ >= 0) keys_ = std::make_unique<TtyKeys>(tty_fd_);
@@ -41,6 +41,7 @@ ConsoleView::ConsoleView(int console_out, Terminal* terminal)
 
 ConsoleView::~ConsoleView() {
   flush();
+  if (full_ && screen_ == lent_ && lent_ != nullptr) lent_->suspend();
   own_.reset();
   keys_.reset();
   if (tty_fd_ >= 0) close(tty_fd_);
@@ -97,6 +98,12 @@ void ConsoleView::enter_full_screen(const CellGrid& cells, const CursorState& cu
   flush();
   if (given_ != nullptr) {
     screen_ = given_;
+  } else if (lent_ != nullptr) {
+    if (keys_) keys_->restore();
+    // The frame first, so that taking the terminal back shows it at once.
+    lent_->present(cells, cursor);
+    lent_->resume();
+    screen_ = lent_;
   } else if (tty_fd_ >= 0) {
     if (keys_) keys_->restore();
     own_ = make_tty_terminal(tty_fd_);
@@ -164,6 +171,7 @@ void ConsoleView::resume() {
 
 void ConsoleView::finish(const CellGrid& cells, const CursorState& cursor, bool addressed) {
   flush();
+  if (full_ && screen_ == lent_ && lent_ != nullptr) lent_->suspend();
   own_.reset();
   screen_ = nullptr;
   full_ = false;

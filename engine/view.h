@@ -27,8 +27,10 @@ class ConsoleView {
   // console_out: the console's output (a terminal gets UTF-8, anything else
   // CP437 byte for byte). terminal: a terminal of the caller's for the
   // screen and the keys; nullptr for the controlling terminal when
-  // console_out is one.
-  ConsoleView(int console_out, Terminal* terminal);
+  // console_out is one. lent: the caller's own terminal, handed over (and
+  // suspended) while the program runs: the full screen is drawn on it
+  // rather than on a second one of this process.
+  ConsoleView(int console_out, Terminal* terminal, Terminal* lent = nullptr);
   ~ConsoleView();
   ConsoleView(const ConsoleView&) = delete;
   ConsoleView& operator=(const ConsoleView&) = delete;
@@ -78,6 +80,7 @@ class ConsoleView {
   int out_;
   bool out_tty_;
   Terminal* given_;
+  Terminal* lent_;
   int tty_fd_ = -1;
   std::unique_ptr<TtyKeys> keys_;
   std::unique_ptr<Terminal> own_;

@@ -200,6 +200,7 @@ void TtyTerminal::probe() {
 
 TtyTerminal::~TtyTerminal() {
   if (started_) {
+    set_term(screen_);
     if (!suspended_) {
       if (mouse_on_ && mouse_capable_) emit(kMouseOff);
       if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
@@ -302,6 +303,9 @@ void TtyTerminal::handle_signals() {
 
 void TtyTerminal::present(const CellGrid& cells, const CursorState& cursor) {
   if (!started_) take_over();
+  // Another terminal of this process (a DOS program's screen, shown while
+  // this one was handed over) may have been curses' current one.
+  set_term(screen_);
   handle_signals();
   frame_ = cells;
   cursor_ = cursor;
@@ -492,6 +496,7 @@ void TtyTerminal::suspend() {
   suspended_ = true;
   tty::set_child_running(true);
   if (!started_) return;
+  set_term(screen_);
   if (mouse_on_ && mouse_capable_) emit(kMouseOff);
   if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
   shown_shape_ = -1;
@@ -504,6 +509,7 @@ void TtyTerminal::resume() {
   suspended_ = false;
   tty::set_child_running(false);
   if (!started_) return;
+  set_term(screen_);
   tty::arm(fd_, normal_, raw_, restore_);
   tty::take_resized();  // the size is read anew below
   apply_size();
