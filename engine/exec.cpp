@@ -307,22 +307,27 @@ int Session::exec(const std::string& path, uint16_t pseg, uint16_t poff, bool ru
   mem_.poke16(lin(psp_, 0x2E), f.sp);
   mem_.poke16(lin(psp_, 0x30), f.ss);
   parents_.push_back(f);
-  psp_ = child;
-  dta_ = static_cast<uint32_t>(child) << 16 | 0x80;
+  start_process(child, regs);
+  return 0;
+}
+
+void Session::start_process(uint16_t psp, const uint16_t regs[6]) {
+  psp_ = psp;
+  dta_ = static_cast<uint32_t>(psp) << 16 | 0x80;
   cpu_.set_cs(regs[0]);
   cpu_.set_ip(regs[1]);
   cpu_.set_ss(regs[2]);
   cpu_.set_sp(regs[3]);
   cpu_.set_ax(regs[4]);
-  cpu_.set_ds(child);
-  cpu_.set_es(child);
+  cpu_.set_ds(psp);
+  cpu_.set_es(psp);
+  // The other registers as DOS leaves them for a new program.
   cpu_.set_bx(0);
   cpu_.set_cx(0xFF);
-  cpu_.set_dx(child);
+  cpu_.set_dx(psp);
   cpu_.set_si(regs[1]);
   cpu_.set_di(regs[3]);
   cpu_.set_bp(0x091C);
-  return 0;
 }
 
 int Session::load_overlay(const std::string& path, uint16_t load_seg, uint16_t reloc) {

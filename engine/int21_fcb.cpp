@@ -193,8 +193,14 @@ void Session::int21_fcb() {
         std::string from11 = fcb_form(m.name), new11 = to11;
         for (size_t i = 0; i < 11; ++i)
           if (new11[i] == '?') new11[i] = from11[i];
+        // The new name stays a name in the same folder: nothing a path is
+        // made of.
+        std::string to = from_fcb_form(new11);
+        if (to.empty() || to[0] == '.' || to.find_first_of("\\/:") != std::string::npos ||
+            !dos_path(to))
+          continue;
         std::string dir = m.host.substr(0, m.host.rfind('/') + 1);
-        std::string target = dir + host_text(from_fcb_form(new11));
+        std::string target = dir + host_text(to);
         struct stat sb;
         if (lstat(target.c_str(), &sb) == 0) continue;
         if (rename(m.host.c_str(), target.c_str()) == 0) any = true;
