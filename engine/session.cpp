@@ -173,6 +173,9 @@ void Session::deliver_key(int pc) {
   }
   if (cpu_.vector_is_ours(9)) {
     keys_.push(code);
+    // A terminal has no Ctrl-Break of its own: a program that catches
+    // Ctrl-Break (INT 1Bh) hears of Ctrl-C there too.
+    if (code == 0x2E03 && !cpu_.vector_is_ours(0x1B) && cpu_.interrupts_enabled()) cpu_.raise(0x1B);
     return;
   }
   // The program reads the keyboard itself: the key's scan code waits at

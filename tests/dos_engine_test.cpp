@@ -205,6 +205,20 @@ TEST(DosEngine, AFullScreenProgramDrawsWithItsColours) {
   EXPECT_EQ(f.output(), "");
 }
 
+TEST(DosEngine, CtrlCReachesTheProgramsHandlers) {
+  test::EngineFixture f;
+  f.install("BREAK.COM");
+  // The keys come once the program waits, its handlers in place.
+  f.term.push_call([] {});
+  f.term.push_key(K_CTRL_C);
+  f.term.push_key('q');
+  DosResult r = f.run("BREAK.COM");
+  EXPECT_EQ(r.status, 5);
+  // DOS echoes ^C, runs the INT 23h handler and reads again; the INT 1Bh
+  // handler heard of it as of a Ctrl-Break.
+  EXPECT_EQ(f.output(), "^C\r\nnoted 0101\r\n");
+}
+
 // A terminal that gives a key at given polls and nothing in between: the
 // program runs a slice between two polls.
 class PollingTerminal : public HeadlessTerminal {
