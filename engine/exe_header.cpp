@@ -78,7 +78,7 @@ ProgramKind program_kind(std::string_view f) {
   // A new-style executable behind the DOS stub.
   uint32_t next = static_cast<uint32_t>(word_at(f, 0x3C)) | static_cast<uint32_t>(word_at(f, 0x3E))
                                                                 << 16;
-  if (word_at(f, 0x18) >= 0x40 && next >= 0x40 && next + 2 <= f.size()) {
+  if (word_at(f, 0x18) >= 0x40 && next >= 0x40 && next <= f.size() - 2) {
     std::string_view sig = f.substr(next, 2);
     if (sig == "PE" || sig == "NE") return ProgramKind::kWindows;
     if (sig == "LE" || sig == "LX") return ProgramKind::kExtender;
