@@ -93,6 +93,17 @@ void Video::scroll(int page, int lines, uint8_t attr, int top, int left, int bot
   }
 }
 
+void Video::put(int page, int& row, int& col, uint8_t ch, int attr) {
+  Cell c = cell(page, row, col);
+  c.ch = ch;
+  if (attr >= 0) c.attr = static_cast<uint8_t>(attr);
+  set_cell(page, row, col, c);
+  if (++col >= kCols) {
+    col = 0;
+    ++row;
+  }
+}
+
 void Video::teletype(uint8_t ch, int page, int attr) {
   int row = cursor_row(page), col = cursor_col(page);
   switch (ch) {
@@ -107,17 +118,9 @@ void Video::teletype(uint8_t ch, int page, int attr) {
     case 0x0D:
       col = 0;
       break;
-    default: {
-      Cell c = cell(page, row, col);
-      c.ch = ch;
-      if (attr >= 0) c.attr = static_cast<uint8_t>(attr);
-      set_cell(page, row, col, c);
-      if (++col >= kCols) {
-        col = 0;
-        ++row;
-      }
+    default:
+      put(page, row, col, ch, attr);
       break;
-    }
   }
   if (row >= kRows) {
     // The new line takes the attribute of the cell the cursor is on, as
@@ -130,16 +133,7 @@ void Video::teletype(uint8_t ch, int page, int attr) {
 
 void Video::write_chars(int page, uint8_t ch, int attr, int count) {
   int row = cursor_row(page), col = cursor_col(page);
-  for (int i = 0; i < count && row < kRows; ++i) {
-    Cell c = cell(page, row, col);
-    c.ch = ch;
-    if (attr >= 0) c.attr = static_cast<uint8_t>(attr);
-    set_cell(page, row, col, c);
-    if (++col >= kCols) {
-      col = 0;
-      ++row;
-    }
-  }
+  for (int i = 0; i < count && row < kRows; ++i) put(page, row, col, ch, attr);
 }
 
 CellGrid Video::cells() const {

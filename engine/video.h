@@ -53,6 +53,8 @@ class Video {
 
  private:
   uint32_t page_base(int page) const;
+  // ch (with attr, or keeping the cell's) at row, col, which move on a cell.
+  void put(int page, int& row, int& col, uint8_t ch, int attr);
 
   Memory& mem_;
   bool blink_ = true;
