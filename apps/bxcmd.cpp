@@ -19,13 +19,16 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: bxcmd [BATCHFILE [ARGUMENTS...]]\n"
+    "       bxcmd /C COMMAND LINE\n"
     "       menu [CATEGORY BUTTON]\n"
     "\n"
     "Runs a DOS batch file on Linux (CR LF or LF lines) in the batch language of\n"
     "MS-DOS 6: GOTO, IF, FOR, SET, SHIFT, CALL, PAUSE, ECHO, %0 to %9, %NAME%,\n"
     "|, <, > and >>. Without a batch file it is a DOS prompt (DIR, TYPE, COPY,\n"
     "DEL, REN, MD, RD, CD, SET, PATH, PROMPT, VER, VOL, DATE, TIME...) until EXIT.\n"
-    "Real DOS programs (.COM, MZ .EXE) run in DOSBox when it is installed.\n"
+    "Real DOS programs (.COM, MZ .EXE) run in the terminal in bxcmd's own DOS\n"
+    "engine; graphics and DOS-extender programs go to DOSBox in a window.\n"
+    "With /C it runs one command line and ends, as COMMAND /C did.\n"
     "Under the name \"menu\" it runs C:\\MENU.BAT, which starts Braxolin.\n"
     "\n"
     "DOS drives are host folders set by BRAXOLIN_DRIVES, for example\n"
@@ -72,6 +75,14 @@ int main(int argc, char** argv) {
   // host's form when they start.
   hold_search_path_in_dos_form();
   if (args.empty() && !as_menu) return BatchInterpreter().interactive();
+  if (!as_menu && (args[0] == "/C" || args[0] == "/c")) {
+    // COMMAND /C, as DOS programs start a command (through COMSPEC).
+    std::string line;
+    for (size_t i = 1; i < args.size(); ++i) line += (i > 1 ? " " : "") + args[i];
+    BatchInterpreter interp;
+    interp.run_line(line);
+    return interp.errorlevel();
+  }
   // The interpreter of the menu chain, or of a batch file named here, is
   // the resident one: EXIT in a batch file does not end it.
   BatchOptions options;

@@ -13,13 +13,14 @@
 
 #include "command/batch_reader.h"
 #include "command/break_key.h"
-#include "command/dosbox.h"
+#include "command/dos_program.h"
 #include "command/internal.h"
 #include "dos/command_line.h"
 #include "dos/devices.h"
 #include "dos/drives.h"
 #include "dos/printer.h"
 #include "dos/search_path.h"
+#include "engine/program_file.h"
 #include "platform/ascii_case.h"
 #include "platform/child.h"
 #include "platform/cp437.h"
@@ -160,29 +161,28 @@ bool is_internal(std::string_view text) {
   return is_drive_line(text) || find_internal(word) != nullptr;
 }
 
+// A temporary file, open for writing and, from its start, for reading; its
+// name is gone at once.
+bool temp_pipe(int* w, int* r) {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/bxpipe.XXXXXX";
+  *w = mkostemp(path.data(), O_CLOEXEC);
+  if (*w < 0) return false;
+  *r = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  unlink(path.c_str());
+  if (*r < 0) {
+    close(*w);
+    return false;
+  }
+  return true;
+}
+
 // A host program's arguments: UTF-8 (typed text and batch lines in CP437
 // become UTF-8), DOS paths with a drive as host paths.
 std::vector<std::string> host_argv(const std::string& path, const std::vector<std::string>& args) {
   std::vector<std::string> argv{path};
   for (size_t i = 1; i < args.size(); ++i) argv.push_back(host_arg(host_utf8(args[i])));
   return argv;
-}
-
-// The rest of a command line after the program's name as typed: the
-// command tail a DOS program gets, in CP437.
-std::string dos_tail(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool quoted = false;
-  for (; i < text.size(); ++i) {
-    if (text[i] == '"') quoted = !quoted;
-    if (!quoted && (text[i] == ' ' || text[i] == '\t')) break;
-  }
-  std::string tail(text.substr(i));
-  while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\t')) tail.pop_back();
-  bool ascii = true;
-  for (char c : tail) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  return !ascii && is_utf8(tail) ? utf8_to_cp437(tail) : tail;
 }
 
 // A status that tells Ctrl-C ended the program.
@@ -300,7 +300,7 @@ std::optional<int> BatchInterpreter::run_command(std::string_view cmdline) {
     run_frame(frame, base_);
     return errorlevel_;
   }
-  int status = start_found(args[0], found->path, args, dos_tail(cmdline), base_, base_);
+  int status = start_found(args[0], found->path, args, command_tail(cmdline), base_, base_);
   if (status >= 0) errorlevel_ = status;
   return status;
 }
@@ -309,10 +309,10 @@ int BatchInterpreter::start_found(const std::string& name, const std::string& pa
                                   const std::vector<std::string>& args, std::string_view tail,
                                   Io msg, Io io) {
   touch();
-  if (is_dos_program(path)) {
-    std::string why;
-    int status = run_dos_program(path, std::string(tail), {io.in, io.out}, &why);
-    if (status < 0) say(msg, "Cannot run " + name + ": " + why + "\n");
+  if (engine::is_dos_program(path)) {
+    int status =
+        run_dos_command(name, path, tail, {io.in, io.out}, opt_.console, opt_.screen, msg.out);
+    note_interrupted(status);
     return status;
   }
   int err = 0;
@@ -507,7 +507,7 @@ void BatchInterpreter::run_external(std::string_view line, Io msg, Io io, bool m
     run_frame(frame, io);
     return;
   }
-  int status = start_found(args[0], found->path, args, dos_tail(text), msg, io);
+  int status = start_found(args[0], found->path, args, command_tail(text), msg, io);
   if (status >= 0) errorlevel_ = status;
 }
 
@@ -518,19 +518,29 @@ void BatchInterpreter::run_pipeline(const std::vector<Segment>& segs, Io io) {
   // batch files among them run here, one after another, once the programs
   // have started.
   std::vector<std::optional<FoundCommand>> program(n);
+  std::vector<bool> dos_program(n, false);
   for (size_t i = 0; i < n; ++i) {
     std::string t = trim(segs[i].text);
     if (is_internal(t)) continue;
     std::vector<std::string> args = split_args(t);
     if (args.empty() || is_comspec(command_word(t).word)) continue;
     auto found = find_command(args[0]);
-    if (found && !found->batch && !is_menu_link(found->path) && !is_dos_program(found->path))
+    if (!found || found->batch || is_menu_link(found->path)) continue;
+    if (engine::is_dos_program(found->path))
+      dos_program[i] = true;
+    else
       program[i] = found;
   }
 
   std::vector<SegmentFds> fds(n, SegmentFds{io.in, io.out});
   for (size_t i = 0; i + 1 < n; ++i) {
-    if (program[i + 1]) {
+    int w = -1, r = -1;
+    if (dos_program[i + 1] && !program[i] && temp_pipe(&w, &r)) {
+      // A DOS program reads what a command run here before it wrote, as
+      // DOS passed it on: through a temporary file.
+      fds[i].set_out(w);
+      fds[i + 1].set_in(r);
+    } else if (program[i + 1] || dos_program[i + 1]) {
       int p[2];
       if (pipe2(p, O_CLOEXEC) != 0) {
         p[0] = open_null(O_RDONLY);

@@ -6,7 +6,8 @@
 // ((command/internal.h)), drive lines, CD, CLS, COMMAND, LH and EXIT, and
 // carries out "|", "<", ">" and ">>" itself, DOS devices included. Every
 // other command is looked up and run as a program (dos/command_line.h), a
-// real DOS program in DOSBox ((command/dosbox.h)); a batch file named
+// real DOS program in the DOS engine
+// ((command/dos_program.h)); a batch file named
 // without CALL takes over for good, as on DOS. A batch file is read a line
 // at a time from where the last line ended, so a program may rewrite the
 // file that started it (Braxolin rewrites MENU.BAT while it runs from it).
@@ -23,6 +24,7 @@
 
 #include "command/batch_line.h"
 #include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace bx::dos {
 
@@ -39,6 +41,9 @@ struct BatchOptions {
   // DOS: EXIT in a batch file does nothing, so the chain always comes back.
   // A secondary interpreter (COMMAND, the prompt) ends on EXIT.
   bool resident = false;
+  // The caller's own terminal, handed over while commands run (the menu
+  // runs them while it stays loaded): DOS programs draw a full screen on it.
+  Terminal* screen = nullptr;
 };
 
 class BatchInterpreter {

@@ -46,6 +46,7 @@ pid_t start_program(const std::string& path, const std::vector<std::string>& arg
   posix_spawn_file_actions_init(&actions);
   if (fds.in != 0) posix_spawn_file_actions_adddup2(&actions, fds.in, 0);
   if (fds.out != 1) posix_spawn_file_actions_adddup2(&actions, fds.out, 1);
+  if (fds.err != 2) posix_spawn_file_actions_adddup2(&actions, fds.err, 2);
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
   sigset_t defaults, none;

@@ -15,11 +15,12 @@ namespace bx {
 // entry is left out: the current directory is searched on its own, first.
 std::vector<std::string> host_path_dirs();
 
-// Standard input and output of a child (fds of this process other than 0
-// for its output); stderr is always inherited.
+// Standard input, output and error of a child (fds of this process; a
+// child's output goes to fds other than 0).
 struct ChildFds {
   int in = 0;
   int out = 1;
+  int err = 2;
 };
 // The environment of a child ("NAME=value" entries); null: this process's.
 using ChildEnv = const std::vector<std::string>*;

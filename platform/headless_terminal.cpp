@@ -1,5 +1,7 @@
 #include "platform/headless_terminal.h"
 
+#include "platform/pc_keys.h"
+
 namespace bx {
 
 HeadlessTerminal::HeadlessTerminal(int64_t start_local_ms) : clock_(start_local_ms) {}
@@ -66,7 +68,7 @@ InputEvent HeadlessTerminal::wait_input(int timeout_ms) {
         item.ms -= left;
         return {};
       case Item::kKey: {
-        InputEvent ev{InputEvent::kKey, item.key};
+        InputEvent ev{InputEvent::kKey, item.key, 0, 0, pc_key(item.key)};
         script_.pop_front();
         idle_ms_ = 0;
         return ev;

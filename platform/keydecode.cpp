@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/keys.h"
+#include "platform/pc_keys.h"
 
 namespace bx {
 namespace {
@@ -16,7 +17,15 @@ constexpr unsigned char kEsc = 0x1B;
 constexpr size_t kMaxSequence = 48;
 
 D key(int code, size_t used) {
-  return D{D::kKey, used, code};
+  return D{D::kKey, used, code, 0, 0, pc_key(code)};
+}
+// Ctrl with a letter, whose runtime code may be a cursor key's.
+D ctrl_key(int c, size_t used) {
+  if (c == 3) return key(K_CTRL_C, used);
+  if (c == 9) return key(K_TAB, used);  // the Tab key far more often than Ctrl-I
+  D d = key(c, used);
+  d.pc = pc_ctrl_letter(static_cast<char>('A' + c - 1));
+  return d;
 }
 D skip(size_t used) {
   return D{D::kSkip, used};
@@ -151,8 +160,7 @@ D decode_control(unsigned char c) {
   // Ctrl with a letter is its code, as on the PC keyboard; NUL and the four
   // codes above Ctrl-Z would read as F1, Ctrl-Home and Ctrl-PgDn/PgUp.
   // Ctrl-C means "stop" on a terminal, so it is kept apart from PgDn.
-  if (c == 0x03) return key(K_CTRL_C, 1);
-  if (c >= 0x01 && c <= 0x1A) return key(c, 1);
+  if (c >= 0x01 && c <= 0x1A) return ctrl_key(c, 1);
   return skip(1);
 }
 
@@ -177,8 +185,7 @@ D char_key(int code, Mods m, size_t used) {
     return k ? key(k, used) : skip(used);
   }
   bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
-  if (m.ctrl && (code == 'c' || code == 'C')) return key(K_CTRL_C, used);
-  if (m.ctrl) return letter ? key(code & 0x1F, used) : skip(used);
+  if (m.ctrl) return letter ? ctrl_key(code & 0x1F, used) : skip(used);
   if (code >= 0x20 && code < 0x7F) {
     if (m.shift && code >= 'a' && code <= 'z') code -= 32;
     return key(code, used);

@@ -31,6 +31,9 @@ struct DecodedInput {
   int key = 0;
   int row = 0;
   int col = 0;
+  // The PC keyboard's BIOS code of the key (platform/pc_keys.h), which
+  // keeps apart keys that share a runtime code (Home and Ctrl-A).
+  int pc = 0;
 };
 
 // Decodes the first event at the front of bytes (which must not be empty).

@@ -34,6 +34,7 @@ struct InputEvent {
   int key = 0;  // runtime key code for kKey, exit status for kEnd
   int row = 0;  // screen cell of a mouse press (0-24, 0-79)
   int col = 0;
+  int pc = 0;  // BIOS code of a key (platform/pc_keys.h), for DOS programs
 };
 
 class Terminal {

@@ -176,6 +176,7 @@ void TtyTerminal::probe() {
 
 TtyTerminal::~TtyTerminal() {
   if (started_) {
+    set_term(screen_);
     if (!suspended_) {
       if (mouse_on_ && mouse_capable_) emit(kMouseOff);
       if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
@@ -280,6 +281,9 @@ void TtyTerminal::handle_signals() {
 
 void TtyTerminal::present(const CellGrid& cells, const CursorState& cursor) {
   if (!started_) take_over();
+  // Another terminal of this process (a DOS program's screen, shown while
+  // this one was handed over) may have been curses' current one.
+  set_term(screen_);
   handle_signals();
   frame_ = cells;
   cursor_ = cursor;
@@ -379,7 +383,7 @@ std::optional<InputEvent> TtyTerminal::next_buffered_event() {
     input_.erase(0, d.used);
     // Nothing typed or clicked blind counts while the notice is shown.
     if (too_small_) continue;
-    if (d.kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d.key};
+    if (d.kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d.key, 0, 0, d.pc};
     if (d.kind == DecodedInput::kMouse) {
       int row = d.row - top_;
       int col = d.col - left_;
@@ -470,6 +474,7 @@ void TtyTerminal::suspend() {
   suspended_ = true;
   tty::set_child_running(true);
   if (!started_) return;
+  set_term(screen_);
   if (mouse_on_ && mouse_capable_) emit(kMouseOff);
   if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
   shown_shape_ = -1;
@@ -482,6 +487,7 @@ void TtyTerminal::resume() {
   suspended_ = false;
   tty::set_child_running(false);
   if (!started_) return;
+  set_term(screen_);
   tty::arm(fd_, normal_, raw_, restore_);
   tty::take_resized();  // the size is read anew below
   apply_size();

@@ -16,7 +16,7 @@
 namespace bx {
 namespace {
 
-int run_child(std::string_view cmdline) {
+int run_child(std::string_view cmdline, Terminal* term) {
   Console& con = plain_console();
   if (dos::trim(cmdline).empty()) {
     const char* shell = std::getenv("SHELL");
@@ -30,6 +30,7 @@ int run_child(std::string_view cmdline) {
   dos::DriveStateKeeper keep;
   dos::BatchOptions options;
   options.console = con;
+  options.screen = term;
   dos::BatchInterpreter interp(options);
   if (auto status = interp.run_command(cmdline)) return *status;
   // Shown on the plain terminal: wait, or the screen coming back hides it.
@@ -57,7 +58,7 @@ int OVERLAP(std::string_view cmdline, int, bool, std::string_view banner) {
   Terminal* term = rt_terminal();
   if (term) term->suspend();
   if (!banner.empty()) show_banner(banner);
-  int status = run_child(cmdline);
+  int status = run_child(cmdline, term);
   if (term) {
     term->resume();
     if (rt_state().started) flush_screen();

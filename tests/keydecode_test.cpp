@@ -158,6 +158,50 @@ TEST(KeyDecode, MousePressesOnly) {
     EXPECT_EQ(keys_of(c.bytes), c.events) << testing::PrintToString(c.bytes);
 }
 
+// DOS programs get the PC keyboard's BIOS code of the key the bytes stand
+// for, which keeps apart keys of one runtime code (Home and Ctrl-A).
+TEST(KeyDecode, BiosCodesOfTheKeys) {
+  struct Case {
+    const char* bytes;
+    int pc;
+  } cases[] = {
+      {"a", 0x1E61},
+      {"A", 0x1E41},
+      {"1", 0x0231},
+      {"!", 0x0221},
+      {" ", 0x3920},
+      {"\r", 0x1C0D},
+      {"\x7f", 0x0E08},
+      {"\t", 0x0F09},
+      {"\x01", 0x1E01},
+      {"\x1b[H", 0x4700},
+      {"\x04", 0x2004},
+      {"\x1b[C", 0x4D00},
+      {"\x03", 0x2E03},
+      {"\x1b[6~", 0x5100},
+      {"\x1bOP", 0x3B00},
+      {"\x1b[21~", 0x4400},
+      {"\x1b[1;2P", 0x5400},
+      {"\x1b[15;5~", 0x6200},
+      {"\x1b[15;3~", 0x6C00},
+      {"\x1bx", 0x2D00},
+      {"\x1b"
+       "1",
+       0x7800},
+      {"\x1b[Z", 0x0F00},
+      {"\x1b[1;5D", 0x7300},
+      {"\x1b[3~", 0x5300},
+      {"\x1b[2~", 0x5200},
+      {"\xc3\xa4", 0x0084},
+      {"\x1b[97;5u", 0x1E01},
+  };
+  for (const auto& c : cases) {
+    DecodedInput d = decode_input(c.bytes, true);
+    EXPECT_EQ(d.kind, DecodedInput::kKey) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(d.pc, c.pc) << testing::PrintToString(c.bytes);
+  }
+}
+
 // Whatever arrives, each decode takes at least one byte once settled, so the
 // terminal's input loop always moves on.
 TEST(KeyDecode, AnyBytesMakeProgress) {
