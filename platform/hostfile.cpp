@@ -16,6 +16,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/error_words.h"
+
 namespace bx {
 namespace {
 
@@ -113,6 +115,7 @@ void sync_dir(const std::string& dir) {
 }  // namespace
 
 int dos_error(int err) {
+  note_host_error(err);
   switch (err) {
     case 0:
       return DOS_OK;

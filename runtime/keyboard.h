@@ -3,6 +3,7 @@
 // every wait of a form, picker, editor or button menu, typed-ahead text and
 // the keystroke ring.
 #include <string_view>
+#include <vector>
 
 #include "platform/keys.h"
 #include "runtime/rt_state.h"
@@ -18,6 +19,8 @@ int LASTKEY();
 int NEXTKEY();
 // Empties the type-ahead and queues the text, one key per byte.
 void CMD_KEYBOARD(std::string_view text);
+// The same with key codes.
+void KEYBOARD_KEYS(const std::vector<int>& keys);
 // Appends one key code to the keystroke ring (15 keys); false when full.
 bool ring_put(int key);
 // Discards every pending key: type-ahead, ring and unread terminal input.
