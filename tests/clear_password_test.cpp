@@ -53,9 +53,11 @@ TEST_F(ClearPassword, AsksForEachEntryOfTheNameThatHasOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + std::string("/") + c.answers);
     std::istringstream in(c.answers);
-    std::ostringstream out;
-    EXPECT_EQ(CLEAR_PASSWORD(c.name, in, out), c.status);
-    EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+    std::ostringstream out, err;
+    EXPECT_EQ(CLEAR_PASSWORD(c.name, in, out, err), c.status);
+    // What went wrong goes to the error stream, the rest to the output.
+    const std::string& said = c.status == 0 ? out.str() : err.str();
+    EXPECT_NE(said.find(c.said), std::string::npos) << out.str() << err.str();
     EXPECT_EQ(pass_of("Utilities").empty(), c.utilities_cleared);
     EXPECT_EQ(pass_of("DATE").empty(), c.date_cleared);
     // Back to both protected for the next case.
@@ -71,9 +73,10 @@ TEST_F(ClearPassword, AsksForEachEntryOfTheNameThatHasOne) {
 TEST_F(ClearPassword, WithoutAMenuTableNothingIsDone) {
   std::filesystem::remove(drive.host("BRAXOLIN.DEF"));
   std::istringstream in("y\n");
-  std::ostringstream out;
-  EXPECT_EQ(CLEAR_PASSWORD("DATE", in, out), 1);
-  EXPECT_NE(out.str().find("run this in Braxolin's directory"), std::string::npos);
+  std::ostringstream out, err;
+  EXPECT_EQ(CLEAR_PASSWORD("DATE", in, out, err), 1);
+  EXPECT_NE(err.str().find("run this in Braxolin's directory"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(drive.exists("BRAXOLIN.DEF"));
 }
 
