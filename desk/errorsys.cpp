@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/batchfiles.h"
+#include "platform/error_words.h"
 #include "runtime/alert.h"
 #include "runtime/datetime.h"
 #include "runtime/errout.h"
@@ -71,7 +72,8 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
                                 : "An error has occured!; File BRAXOLIN.ERR could not be written:; "
                                   "the details follow when the program ends;;";
   alert += line;
-  if (rec.oscode != 0) alert += ";(DOS Error " + dos + ")";
+  // The host's words before the code, which alone says nothing on Linux.
+  if (rec.oscode != 0) alert += ";" + error_text(rec.oscode);
   while (ALERT(alert, {"Quit"}) == 0) {
   }
 

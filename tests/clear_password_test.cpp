@@ -10,6 +10,8 @@
 #include "core/dialogs.h"
 #include "maint/help_section.h"
 #include "maint/passreset.h"
+#include "platform/child.h"
+#include "tests/dos_fixture.h"
 #include "tests/maint_fixture.h"
 
 namespace bx {
@@ -78,6 +80,38 @@ TEST_F(ClearPassword, WithoutAMenuTableNothingIsDone) {
   EXPECT_NE(err.str().find("run this in Braxolin's directory"), std::string::npos);
   EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(drive.exists("BRAXOLIN.DEF"));
+}
+
+// The braxolin program itself: --clear-password takes the rest of the line
+// as the name and says what went wrong on standard error; no option ever
+// reaches the start-up, which would take it for a new installation and
+// write C:\MENU.BAT.
+TEST(BraxolinOptions, NeverFallIntoTheInstallPath) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // found on standard error
+  } cases[] = {
+      {{"--clear-password", "my", "stuff"}, 1, "there is no BRAXOLIN.DEF here"},
+      {{"--clear-password=my stuff"}, 1, "there is no BRAXOLIN.DEF here"},
+      {{"--clear-password"}, 2, "--clear-password needs a value\nUsage:"},
+      {{"--keytest", "now"}, 2, "--keytest takes no argument"},
+      {{"--bogus"}, 2, "unknown option --bogus"},
+  };
+  for (const auto& c : cases) {
+    test::DosFixture f;
+    f.program("run", "exec \"$@\" 2>err.txt");
+    test::ScopedEnv drives("BRAXOLIN_DRIVES", "C=" + f.drive.path().string());
+    std::vector<std::string> argv{f.drive.host("run").string(), BX_BINARY_DIR "/braxolin"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string what = testing::PrintToString(c.args);
+    EXPECT_EQ(run_program(argv[0], argv, {f.con.in, f.con.out}), c.status) << what;
+    EXPECT_NE(f.drive.read("err.txt").find(c.err), std::string::npos)
+        << what << f.drive.read("err.txt");
+    EXPECT_EQ(f.output(), "") << what;  // nothing on standard output
+    EXPECT_FALSE(f.drive.exists("MENU.BAT")) << what;
+    EXPECT_FALSE(f.drive.exists("BX_RUN.BAT")) << what;
+  }
 }
 
 TEST(ForgottenPasswordHelp, NamesTheCommandLineOption) {

@@ -139,7 +139,7 @@ TEST(ErrorHandler, DosErrorCodeInTheAlertAndTheLog) {
   h.then([&] {
     int msg_row = row_with(h, message);
     ASSERT_GE(msg_row, 0);
-    EXPECT_EQ(row_with(h, "(DOS Error 21)"), msg_row + 1);
+    EXPECT_EQ(row_with(h, "Drive not ready (DOS Error 21)"), msg_row + 1);
   });
   h.key(K_ENTER);
   EXPECT_EQ(h.run([&] { raise_error(r); }).exit_code, 1);

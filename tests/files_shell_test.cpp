@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "files/shell.h"
+#include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "runtime/strings.h"
 #include "tests/dos_fixture.h"
 #include "tests/files_test_util.h"
 #include "tests/full_disk.h"
@@ -445,6 +447,45 @@ TEST_F(FileHandler, NewDirectoryOpensTheBrowsersEntry) {
   EXPECT_TRUE(
       drive.exists("My \xc3\xbc"
                    "ber"));
+}
+
+// The browser comes back on the file a command worked on, or on the one
+// that took its place; on a folder made; and, after Run File and DOS
+// Command have ended the run, in the folder and on the entry it showed.
+TEST_F(FileHandler, BrowserKeepsItsHighlightAfterEveryCommand) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) drive.write(name, name);
+  auto highlighted = [this] {
+    for (int r = 7; r <= 18; ++r)
+      if (h.attr(r, 5) == color_pair_attr("GR+/GR")) return TRIM(h.at(r, 5, 12));
+    return std::string("(none)");
+  };
+  auto on = [&](const std::string& name) { h.then([=, this] { EXPECT_EQ(highlighted(), name); }); };
+  h.keys({'c', K_ENTER, 'V', K_ENTER, 'q'});  // View
+  on("c.txt");
+  h.keys({K_ENTER, 'C', K_ENTER, K_ENTER}).type("c2.txt").key(K_ENTER);  // Copy
+  on("c.txt");
+  h.keys({K_DOWN, K_ENTER, 'M', K_ENTER, K_ENTER}).type("e.txt").key(K_ENTER);  // Move c2.txt
+  on("d.txt");
+  h.keys({K_UP, K_ALT_E, K_ENTER, 'y'});  // Erase c.txt
+  on("d.txt");
+  h.keys({K_UP, K_TAB, 'N', K_ENTER}).type("new").key(K_ENTER);  // New Directory
+  on("new");
+  h.key(K_ESC);
+  run();
+  EXPECT_FALSE(drive.exists("c.txt"));
+  EXPECT_EQ(drive.read("e.txt"), "c.txt");
+  // Back from a run through the batch file: the folder and entry it names.
+  drive.write("My Docs/x.txt", "");
+  drive.write("My Docs/y.txt", "");
+  forget_browser();
+  resume_browser("\"C:\\My Docs\\y.txt\"");
+  h.then([&] {
+    EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\My Docs\\");
+    EXPECT_EQ(highlighted(), "y.txt");
+  });
+  h.key(K_ESC);
+  run();
+  EXPECT_EQ(browser_place(), "C:\\My Docs\\y.txt");
 }
 
 TEST_F(FileHandler, ViewersByEnding) {
