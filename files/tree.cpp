@@ -8,6 +8,7 @@
 #include "core/listkeys.h"
 #include "core/shared.h"
 #include "dos/drives.h"
+#include "dos/fileinfo.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
 #include "platform/error_words.h"
@@ -199,9 +200,11 @@ void resume_browser(std::string_view at) {
   // The batch file holds it as one word: in quotes when it has blanks.
   std::string where(at);
   if (where.size() >= 2 && where.front() == '"' && where.back() == '"')
-    where = where.substr(1, where.size() - 2);
+    where = STRTRAN(where.substr(1, where.size() - 2), "\"\"", "\"");
   size_t cut = where.rfind('\\');
   if (!dos::is_dos_drive_path(where) || cut == std::string::npos) return;
+  // A folder the program took away: the browser starts as on a new run.
+  if (!dos::is_folder(where.substr(0, cut + 1))) return;
   tree_path() = where.substr(0, cut + 1);
   kept_highlight() = {tree_path(), where.substr(cut + 1), 0, 0};
 }

@@ -427,30 +427,20 @@ class Editor {
   // F7 asks for the text; Shift-F7 and Ctrl-L look for the last one again.
   // The search starts behind the cursor and goes round the end of the text.
   void find(bool ask) {
-    std::optional<std::string> what;
-    if (ask) {
-      what = ask_find(opt_.status_row, left_, left_ + cols_ - 1);
-      if (!what) return;
-    } else if (!last_find().empty()) {
-      what = last_find();
-    } else {
-      note_ = "Press F7 to say what to find";
-      return;
-    }
-    std::optional<std::string> needle = t_.utf8 ? what : find_in_cp437(*what);
-    if (needle) {
-      const int n = count();
-      int from = next_at(cl_, co_);
-      for (int k = 0; k <= n; ++k) {
-        int l = (cl_ + k) % n;
-        size_t at = find_text(line(l), *needle, k == 0 ? static_cast<size_t>(from) : 0);
-        // Round the end, the cursor's own line counts up to the cursor.
-        if (at != std::string_view::npos && (k < n || static_cast<int>(at) < from)) {
-          if (k > 0 && l <= cl_) note_ = "Search wrapped";
-          cl_ = l;
-          co_ = static_cast<int>(at);
-          return;
-        }
+    std::optional<std::string> needle =
+        text_to_find(ask, opt_.status_row, left_, left_ + cols_ - 1, t_.utf8, note_);
+    if (!needle) return;
+    const int n = count();
+    int from = next_at(cl_, co_);
+    for (int k = 0; k <= n; ++k) {
+      int l = (cl_ + k) % n;
+      size_t at = find_text(line(l), *needle, k == 0 ? static_cast<size_t>(from) : 0);
+      // Round the end, the cursor's own line counts up to the cursor.
+      if (at != std::string_view::npos && (k < n || static_cast<int>(at) < from)) {
+        if (k > 0 && l <= cl_) note_ = "Search wrapped";
+        cl_ = l;
+        co_ = static_cast<int>(at);
+        return;
       }
     }
     note_ = "Not found";

@@ -64,8 +64,21 @@ const std::string& last_find() {
   return rt_part<LastFind>().text;
 }
 
-std::optional<std::string> find_in_cp437(std::string_view utf8) {
-  return utf8_to_cp437_exact(utf8);
+std::optional<std::string> text_to_find(bool ask, int row, int left, int right, bool utf8,
+                                        std::string& note) {
+  std::optional<std::string> what;
+  if (ask) {
+    what = ask_find(row, left, right);
+    if (!what) return std::nullopt;
+  } else if (!last_find().empty()) {
+    what = last_find();
+  } else {
+    note = "Press F7 to say what to find";
+    return std::nullopt;
+  }
+  if (!utf8) what = utf8_to_cp437_exact(*what);
+  if (!what) note = "Not found";
+  return what;
 }
 
 }  // namespace bx

@@ -19,8 +19,12 @@ std::optional<std::string> ask_find(int row, int left, int right);
 // The text looked for last ("" when none).
 const std::string& last_find();
 
-// The text to find in text of the screen's code page (CP437): nothing when
-// it holds a character CP437 lacks, so that it cannot be there.
-std::optional<std::string> find_in_cp437(std::string_view utf8);
+// What F7 (ask true: the prompt on row) or a find-again (the text looked
+// for last) looks for, in the form of the text searched: UTF-8, or CP437
+// for a text of the screen's code page. Nothing when the prompt was left,
+// when nothing was looked for yet, or when a CP437 text cannot hold it;
+// note then says why, where the user should hear it.
+std::optional<std::string> text_to_find(bool ask, int row, int left, int right, bool utf8,
+                                        std::string& note);
 
 }  // namespace bx

@@ -115,21 +115,9 @@ struct Viewer {
   // Looks for the text from the line after the current one on, round the
   // end of the file; the line found becomes the current one.
   void find(bool ask) {
-    std::optional<std::string> what;
-    if (ask) {
-      what = ask_find(status_row >= 0 ? status_row : top + rows - 1, left, left + cols - 1);
-      if (!what) return;
-    } else if (!last_find().empty()) {
-      what = last_find();
-    } else {
-      note = "Press F7 or / to say what to find";
-      return;
-    }
-    std::optional<std::string> needle = utf8 ? what : find_in_cp437(*what);
-    if (!needle) {
-      note = "Not found";
-      return;
-    }
+    int row = status_row >= 0 ? status_row : top + rows - 1;
+    std::optional<std::string> needle = text_to_find(ask, row, left, left + cols - 1, utf8, note);
+    if (!needle) return;
     int64_t from = shown.empty() ? 0 : shown[static_cast<size_t>(browse ? 0 : bar)];
     bool wrapped = false;
     for (int64_t p = from;;) {

@@ -16,8 +16,16 @@ mkdir -p "$home"
 printf '# my own login file\nexport EDITOR=nano\n' >"$home/.profile"
 cp "$home/.profile" "$work/profile.before"
 
+# The programs are built already: the script's package check and build
+# step are stood in for, so that this test never rebuilds the folder under
+# the other tests' feet.
+mkdir -p "$work/stub"
+printf '#!/bin/sh\nexit 0\n' >"$work/stub/cmake"
+printf '#!/bin/sh\necho "install ok installed"\n' >"$work/stub/dpkg-query"
+chmod +x "$work/stub/cmake" "$work/stub/dpkg-query"
+
 tmx new-session -d -s "$session" -x 80 -y 25 -c "$work" \
-  "env HOME='$home' HISTFILE=/dev/null bash --norc --noprofile; sleep 30"
+  "env HOME='$home' PATH='$work/stub:$PATH' HISTFILE=/dev/null bash --norc --noprofile; sleep 30"
 type_line "PS1='> '"
 wait_for '^> ?$' "shell prompt"
 type_line "'$top/tools/try' '$build' '$demo'"
