@@ -43,7 +43,7 @@ std::optional<std::string> ask_find(int row, int left, int right) {
   uint8_t attr = current_colors().enhanced();
   put_text(row, left, PADR(label, right - left + 1), attr);
   HostEntry entry;
-  std::string value = PADR(entry.shown(last), std::max(128, static_cast<int>(last.size())));
+  std::string value = PADR(entry.shown(last), std::max(256, static_cast<int>(last.size()) + 1));
   // The prompt's own form; a form the caller has placed stays as it is.
   GetList outer;
   outer.swap(GETLIST);
