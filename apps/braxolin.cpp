@@ -28,8 +28,9 @@ constexpr const char* kHelp =
     "  --keytest  check the terminal: every character, the code of each key\n"
     "             pressed and the cell of each mouse click (Esc twice ends it)\n"
     "  --clear-password NAME\n"
-    "             remove a forgotten password from the entry NAME, after\n"
-    "             asking; run it in Braxolin's directory\n"
+    "             remove a forgotten password from the entry NAME (the rest\n"
+    "             of the line, blanks and all), after asking; run it in\n"
+    "             Braxolin's directory\n"
     "  --import-contacts FILE\n"
     "             add the contacts of a vCard or CSV file to CONTACT.DBF in\n"
     "             the current folder (they are added, never replaced)\n"
@@ -51,6 +52,11 @@ constexpr const char* kHelp =
     "\n"
     "See braxolin(1).\n";
 
+const bx::AppOption kKeyTest{"--keytest"};
+// The entry's name may hold blanks, and is typed as the tutorial words it:
+// the rest of the line is the name, quoted or not.
+const bx::AppOption kClearPassword{"--clear-password", true, true};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,18 +65,19 @@ int main(int argc, char** argv) {
   if (auto code =
           bx::contacts_command({argv + (argc > 0 ? 1 : 0), argv + argc}, std::cout, std::cerr))
     return *code;
-  bx::AppInfo info{
-      "braxolin", kHelp, "braxolin " BX_VERSION, {{"--keytest"}, {"--clear-password", true}}};
+  bx::AppInfo info{"braxolin", kHelp, "braxolin " BX_VERSION, {kKeyTest, kClearPassword}};
   // The reason stays on the screen: the next batch file pauses over it.
   info.on_failure = [] { bx::WRITE_BX_RUN_FAILED(); };
-  return bx::run_app(argc, argv, info, [](const std::vector<std::string>& args) {
-    if (args.size() == 1 && args[0] == "--keytest")
+  // The options were checked before the body runs: an option never reaches
+  // the start-up, which would take it for a new installation.
+  return bx::run_app(argc, argv, info, [](std::vector<std::string> args) {
+    if (!args.empty() && args[0] == kKeyTest.name) {
       bx::KEYTEST();
-    else if (args.size() == 2 && args[0] == "--clear-password")
-      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[1], std::cin, std::cout));
-    else if (args.size() == 1 && args[0].starts_with("--clear-password="))
-      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[0].substr(17), std::cin, std::cout));
-    else
+    } else if (auto name = bx::option_value(args, kClearPassword)) {
+      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(*name, std::cin, std::cout, std::cerr));
+    } else {
+      if (!args.empty() && args[0] == "--") args.erase(args.begin());
       bx::BRAXOLIN(args);
+    }
   });
 }

@@ -1,9 +1,8 @@
 // Memory of the file editor on a large file: a child process opens a file
-// of 32 MB in the built-in editor, overwrites a character, saves it and ends;
-// its peak resident memory less that of a child that only starts, against
-// the file's size. Goal: at most 2 times the file. Text of plain ASCII
-// (kept byte for byte) and of UTF-8 (converted to the screen's code page
-// and back on the save).
+// of 32 MB in the built-in editor, types a character in front, saves it and
+// ends; its peak resident memory less that of a child that only starts,
+// against the file's size. Goal: at most 2 times the file. Text of plain
+// ASCII and of UTF-8 (both edited as they are, and saved line by line).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -76,14 +75,15 @@ void BM_EditorPeakMemory(benchmark::State& state) {
     int64_t idle = child_peak([] { return true; });
     int64_t peak = child_peak([&] {
       auto term = std::make_unique<HeadlessTerminal>();
-      // A character typed over the first one, then Ctrl-W saves and ends.
+      // A character typed in front (the editor starts in insert mode), then
+      // Ctrl-W saves and ends.
       term->push_key('x');
       term->push_key(K_CTRL_W);
       rt_install(std::move(term));
       shell::edit_file("C:\\" + name);
-      // Saved: the same size with the first character overwritten.
+      // Saved: one byte more, the typed one first.
       std::ifstream saved(name, std::ios::binary);
-      return fs::file_size(name) == size && saved.get() == 'x';
+      return fs::file_size(name) == size + 1 && saved.get() == 'x';
     });
     if (idle < 0 || peak < 0) {
       state.SkipWithError("the editor's child failed");

@@ -9,6 +9,7 @@
 #include "core/form_keys.h"
 #include "core/shared.h"
 #include "platform/ascii_case.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "platform/keys.h"
 #include "runtime/error.h"
@@ -56,7 +57,7 @@ CardSession::CardSession(const CardTable& table) : table_(table) {
   }
   if (damage) {
     std::string why = damage->description.value_or("Damaged table");
-    if (damage->oscode != 0) why += " " + dos_error_text(damage->oscode);
+    if (damage->oscode != 0) why += " " + error_text(damage->oscode);
     // The box takes the width of its first line.
     BOXER(std::vector<std::string>{
         PADR(table.file + " cannot be used:", static_cast<int>(why.size())), why,

@@ -6,6 +6,7 @@
 #include "contacts/contact_table.h"
 #include "contacts/counted.h"
 #include "dos/drives.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "runtime/error.h"
 #include "runtime/files.h"
@@ -152,8 +153,7 @@ std::optional<int> contacts_command(const std::vector<std::string>& args, std::o
       text = export_contacts(*format, &count);
       DBCLOSEARE();
       if (int e = write_named_file(r->file, text)) {
-        err << "braxolin: cannot write " << r->file << (dos_error_words(e).empty() ? " " : ": ")
-            << dos_error_text(e) << "\n";
+        err << "braxolin: cannot write " << r->file << ": " << error_text(e) << "\n";
       } else {
         out << counted(count, "contact") << " written to " << r->file << "\n";
         status = 0;

@@ -4,6 +4,7 @@
 
 #include "contacts/contact_values.h"
 #include "contacts/regions.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "runtime/dbf_codepage.h"
 #include "runtime/error.h"
@@ -308,7 +309,7 @@ class StoreForm {
 // A failure the host names in words ("The disk is full (DOS Error 39)"),
 // else the error as the log names it.
 std::string failure_text(const ErrorRecord& e) {
-  if (!dos_error_words(e.oscode).empty()) return dos_error_text(e.oscode);
+  if (e.oscode != 0) return bx::error_text(e.oscode);
   return error_text(e);
 }
 

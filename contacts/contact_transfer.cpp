@@ -10,6 +10,7 @@
 #include "runtime/achoice.h"
 #include "runtime/color.h"
 #include "runtime/files.h"
+#include "runtime/host_entry.h"
 #include "runtime/memoedit.h"
 #include "runtime/screen.h"
 #include "runtime/strings.h"
@@ -98,16 +99,20 @@ void transfer_contacts() {
   int direction = pick_direction();
   if (direction == 0) return;
   bool import = direction == 1;
+  // The name is a host name: what is typed becomes UTF-8, any character;
+  // the messages show it as typed.
+  HostEntry entry;
   std::optional<std::string> file = ask_card_file(
       import ? "Import from (.VCF or .CSV):" : "Export to (.VCF or .CSV):", "CONTACTS.VCF", kHelp);
   if (!file || file->empty()) return;
-  std::optional<ContactFormat> format = contact_format(*file);
+  const std::string host = entry.host(*file);
+  std::optional<ContactFormat> format = contact_format(host);
   if (!format) {
     tell("Name a file ending in .VCF or .CSV!");
     return;
   }
   if (import) {
-    std::string text = MEMOREAD(*file);
+    std::string text = MEMOREAD(host);
     if (FERROR()) {
       tell("Cannot read " + *file + "!");
       return;
@@ -122,7 +127,7 @@ void transfer_contacts() {
   int count = 0;
   std::string text = export_contacts(*format, &count);
   DBGOTO(recno);
-  if (!MEMOWRIT(*file, text))
+  if (!MEMOWRIT(host, text))
     tell("Cannot write " + *file + "!");
   else
     tell(counted(count, "contact") + " written to " + *file + ".");

@@ -6,6 +6,7 @@
 #include "core/shared.h"
 #include "platform/cp437.h"
 #include "runtime/files.h"
+#include "runtime/host_entry.h"
 #include "runtime/keyboard.h"
 #include "runtime/tables.h"
 
@@ -21,6 +22,8 @@ void tell(const std::string& line) {
 }  // namespace
 
 void print_label_sheet(const SheetLayout& sheet) {
+  // The name is a host name: what is typed becomes UTF-8, any character.
+  HostEntry entry;
   std::optional<std::string> file =
       ask_card_file("PDF file (empty: the printer):", "LABELS.PDF", kHelp);
   if (!file) return;
@@ -46,7 +49,7 @@ void print_label_sheet(const SheetLayout& sheet) {
       tell("The printer did not take the labels!");
     return;
   }
-  if (!MEMOWRIT(*file, pdf)) {
+  if (!MEMOWRIT(entry.host(*file), pdf)) {
     tell("Cannot write " + *file + "!");
     return;
   }

@@ -4,12 +4,18 @@
 #include <optional>
 
 #include "command/batch_line.h"
+#include "command/internal.h"
+#include "dos/command_line.h"
+#include "dos/drives.h"
 #include "dos/files.h"
+#include "engine/program_file.h"
 
 #include "core/dialogs.h"
 #include "core/shared.h"
 #include "native/mouse.h"
 #include "native/sysinfo.h"
+#include "platform/cp437.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
@@ -21,6 +27,16 @@
 namespace bx {
 
 namespace {
+
+// A program whose output would be gone before it could be read: one of
+// the command interpreter's own commands that only print (DATE, VER,
+// TYPE ...), or one that cannot be found, whose message would go as fast.
+bool only_prints(std::string_view exec) {
+  std::string name(dos::trim(exec));
+  if (name.empty()) return true;
+  if (dos::find_internal(UPPER(name))) return true;
+  return !dos::find_command(host_utf8(name));
+}
 
 // Whether a line can go into a batch file as it is: a byte below space
 // would end it (CR, LF, the DOS end-of-file mark) or reach a program as
@@ -68,7 +84,7 @@ void START_BX_RUN() {
   if (MEMOREAD(BX_RUN_BAT) == BX_RUN_START) return;
   if (MEMOWRIT_OWN(BX_RUN_BAT, BX_RUN_START, false)) return;
   const std::string first = "BX_RUN.BAT could not be written:";
-  const std::string why = dos_error_text(FERROR()) + ",";
+  const std::string why = error_text(FERROR()) + ",";
   switch (dos::overwrite_in_place(BX_RUN_BAT, BX_RUN_START)) {
     case dos::Overwritten::kNothing:
       return;  // no former file that could launch anything
@@ -132,6 +148,12 @@ BatchLines RETURN_LINES(std::string_view menu_key, int button) {
           "MENU " + dos::batch_word(STRTRAN(menu_key, " ", "^")) + " " + std::to_string(button)};
 }
 
+BatchLines KEEP_OUTPUT_LINES(bool only_on_failure) {
+  // "@": the lines stay unseen even when the program left ECHO on.
+  std::string when = only_on_failure ? "@IF ERRORLEVEL 1 " : "@";
+  return {when + "ECHO.", when + "ECHO Press any key to return to Braxolin", when + "PAUSE > NUL"};
+}
+
 BatchLines RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause) {
   std::string_view e = exec;
   BatchLines lines;
@@ -144,8 +166,29 @@ BatchLines RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause
   }
   std::string_view name = last == e.npos ? e : e.substr(last + 1);
   lines.push_back("CALL " + dos::batch_word(name) + " " + std::string(cmdline));
-  if (pause) lines.emplace_back("PAUSE");
+  if (pause) {
+    lines.emplace_back("PAUSE");
+  } else {
+    BatchLines keep = KEEP_OUTPUT_LINES(!only_prints(exec));
+    lines.insert(lines.end(), keep.begin(), keep.end());
+  }
   return lines;
+}
+
+std::string FOR_PROGRAM(std::string_view exec, std::string_view cmdline) {
+  std::optional<dos::FoundCommand> found = dos::find_command(host_utf8(dos::trim(exec)));
+  if (!found || found->batch || !engine::is_dos_program(found->path)) return std::string(cmdline);
+  return utf8_to_cp437_exact(cmdline).value_or(std::string(cmdline));
+}
+
+std::string COMMAND_FOR_PROGRAM(std::string_view folder, std::string_view command) {
+  std::vector<std::string> words = dos::split_args(command);
+  if (words.empty() || folder.size() < 2) return std::string(command);
+  // Looked up where the batch file runs it.
+  dos::DriveStateKeeper keep;
+  if (!dos::set_current_drive(folder[0]) || dos::change_dir(folder) != 0)
+    return std::string(command);
+  return FOR_PROGRAM(words[0], command);
 }
 
 }  // namespace bx

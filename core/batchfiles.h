@@ -54,9 +54,24 @@ void START_BX_RUN();
 // with the menu's key (blanks written as "^") and the button number, so
 // that the next run starts on the same button.
 BatchLines RETURN_LINES(std::string_view menu_key, int button);
+// The lines that keep a program's output on the screen until a key is
+// pressed, so that it can be read before the menu comes back: always, or
+// only when the program ended with an exit status other than 0.
+BatchLines KEEP_OUTPUT_LINES(bool only_on_failure);
 // The lines that run a program entry: the drive and folder of exec when it
 // names them, "CALL" with its file name and the command line as given, and
-// "PAUSE" when asked for.
+// "PAUSE" when asked for. Without the pause, the output stays on the
+// screen when the program fails, and always when it only prints (one of
+// the command interpreter's own commands, such as DATE or VER) or cannot
+// be found.
 BatchLines RUN_LINES(std::string_view exec, std::string_view cmdline, bool pause);
+
+// A command line of host text (UTF-8) as the program exec is to get it: a
+// real DOS program gets CP437 where CP437 has every character; a host
+// program gets UTF-8.
+std::string FOR_PROGRAM(std::string_view exec, std::string_view cmdline);
+// The same for a command line typed at a DOS prompt in a folder
+// ("C:\DOS"): its first word names the program.
+std::string COMMAND_FOR_PROGRAM(std::string_view folder, std::string_view command);
 
 }  // namespace bx

@@ -44,7 +44,9 @@ void adapter_toggle() {
 
 void diagnostics() {
   if (!MEMOWRIT_OWN(ASSIST_FILE, ASSIST_TEXT())) {
-    BOXER("  Unable to create ASSIST.BX!  ");
+    std::string why = FERROR_TEXT();
+    BOXER(std::vector<std::string>{
+        PADR("  Unable to create ASSIST.BX!  ", static_cast<int>(why.size())), why});
     return;
   }
   std::vector<std::string> lines = {

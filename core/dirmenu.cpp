@@ -8,6 +8,7 @@
 #include "runtime/achoice.h"
 #include "runtime/color.h"
 #include "runtime/error.h"
+#include "runtime/host_entry.h"
 #include "runtime/keyboard.h"
 #include "runtime/screen.h"
 #include "runtime/screen_kept.h"
@@ -52,7 +53,7 @@ bool DIRMENU(int room) {
   }
   // Typed ahead, the path arrives in the field about to be edited as if
   // the user had typed it.
-  if (!picked.empty()) CMD_KEYBOARD(picked);
+  if (!picked.empty()) type_host_text(picked);
   return true;
 }
 

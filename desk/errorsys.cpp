@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/batchfiles.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "runtime/alert.h"
 #include "runtime/datetime.h"
@@ -54,10 +55,10 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
 
   std::string line = message_line(rec);
   // A full disk is named in words before its number.
-  std::string_view words = dos_error_words(rec.oscode);
+  std::string words = rec.oscode == DOS_DISK_FULL ? error_words(rec.oscode) : "";
   std::string logged = line;
   if (rec.oscode != 0)
-    logged += (words.empty() ? " " : "  " + std::string(words) + " ") + "(DOS Error " +
+    logged += (words.empty() ? " " : "  " + words + " ") + "(DOS Error " +
               std::to_string(rec.oscode) + ") ";
   std::vector<std::string> pieces{kCrLf + logged + kCrLf + "Crashed at " + TIME() + " on " +
                                   DTOC(DATE()) + kCrLf};
@@ -75,7 +76,8 @@ ErrorAnswer DEFERROR(const ErrorRecord& rec) {
                                 : "An error has occured!; File BRAXOLIN.ERR could not be written:; "
                                   "the details follow when the program ends;;";
   alert += line;
-  if (rec.oscode != 0) alert += ";" + dos_error_text(rec.oscode);
+  // The host's words before the code, which alone says nothing on Linux.
+  if (rec.oscode != 0) alert += ";" + error_text(rec.oscode);
   while (ALERT(alert, {"Quit"}) == 0) {
   }
 

@@ -21,7 +21,7 @@ std::string block() {
     drives = "BRAXOLIN_DRIVES=" + shell_word(d) + " ";
   std::string root = drive_root('C');
   std::string cd = root.empty() ? "" : "cd " + shell_word(root) + " && ";
-  return std::string("\n") + kLoginStartMark +
+  return std::string(kLoginStartMark) +
          " (remove this block to undo) >>>\n"
          "if [ -z \"${BRAXOLIN_MENU-}\" ] && [ -t 0 ] && [ -t 1 ] && "
          "command -v menu >/dev/null 2>&1; then\n"
@@ -30,26 +30,44 @@ std::string block() {
          cd + drives +
          "menu) ;;\n"
          "  esac\n"
-         "fi\n"
-         "# <<< Braxolin <<<\n";
+         "fi\n" +
+         kLoginStartEnd + "\n";
+}
+
+// The file's text with the block in place of the one there, or at its
+// end; whether one was there.
+bool with_block(std::string& text) {
+  size_t from = text.find(kLoginStartMark);
+  if (from != std::string::npos) {
+    size_t end = text.find(kLoginStartEnd, from);
+    size_t to = end == std::string::npos ? text.size() : text.find('\n', end);
+    to = to == std::string::npos ? text.size() : to + 1;
+    text.replace(from, to - from, block());
+    return true;
+  }
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  text += "\n" + block();
+  return false;
 }
 
 }  // namespace
 
-std::optional<std::string> add_login_start() {
+LoginStart add_login_start() {
+  LoginStart result;
   const char* home = std::getenv("HOME");
-  if (home == nullptr || *home == '\0') return std::nullopt;
-  std::string path = std::string(home) + "/.profile";
-  std::string old;
-  int e = read_file(path, old);
-  // A file that is there but cannot be read is not replaced by a shorter one.
-  if (e != 0 && (e != DOS_FILE_NOT_FOUND || host_info(path).exists)) return std::nullopt;
-  if (old.find(kLoginStartMark) != std::string::npos) return path;
-  // The user's file whole with the block behind it, or as it was: a block
-  // cut short by a full disk would break every login. A link to the file
-  // (a dotfile kept elsewhere) is followed.
-  if (replace_file(path, old + block()) != 0) return std::nullopt;
-  return path;
+  if (home == nullptr || *home == '\0') return result;
+  result.path = std::string(home) + "/.profile";
+  std::string text;
+  if (int e = read_file(result.path, text); e != 0 && e != DOS_FILE_NOT_FOUND) {
+    result.error = e;
+    return result;
+  }
+  std::string old = text;
+  result.replaced = with_block(text);
+  // The login file is the user's own: a link (a dotfile kept elsewhere) is
+  // followed, and the file replaced whole, so a failed write cuts nothing.
+  if (text != old) result.error = replace_file(result.path, text, true, Links::follow);
+  return result;
 }
 
 }  // namespace bx::dos

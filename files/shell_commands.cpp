@@ -5,20 +5,27 @@
 #include "core/dialogs.h"
 #include "core/filelist.h"
 #include "core/form_keys.h"
+#include "core/host_field.h"
 #include "core/shared.h"
 #include "dos/command_line.h"
 #include "dos/drives.h"
 #include "dos/fileinfo.h"
+#include "files/tree.h"
+#include "native/mouse.h"
 #include "native/putkey.h"
+#include "native/sysinfo.h"
 #include "platform/cp437.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "runtime/files.h"
 #include "runtime/forms.h"
+#include "runtime/host_entry.h"
 #include "runtime/host_text.h"
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
 #include "runtime/process.h"
 #include "runtime/screen.h"
+#include "runtime/set.h"
 #include "runtime/strings.h"
 #include "runtime/viewer.h"
 
@@ -46,12 +53,6 @@ std::string folder_of(const std::string& file) {
 void run_on(const std::string& program, const std::string& file) {
   // A program path with blanks ("C:\My Tools\view.sh") is one word.
   OVERLAP(dos::quote_arg(ALLTRIM(program)) + " " + dos::quote_arg(file), 600, true);
-}
-
-// A field's text padded to its usual width, or to its own length when
-// that is longer, so that no host name is cut.
-std::string padded(const std::string& text, int width) {
-  return PADR(text, std::max(width, static_cast<int>(text.size())));
 }
 
 // A copy goes into a folder: a path with a "." is a file name typed in the
@@ -100,11 +101,15 @@ void erase_file(const std::string& file) {
 void view_file(const std::string& file) {
   if (!have_file(file)) return;
   if (EMPTY(G.TXTVIEW)) {
-    if (FT_DFSETUP(file, 4, 0, 24, 79, 1, 15, 14, "Qq", false, 1, 128, 4096) != 0) {
-      message("Unable to open file!", 0);
+    if (int e = FT_DFSETUP(file, 4, 0, 24, 79, 1, 15, 14, "Qq", false, 1, 128, 4096)) {
+      message({"Unable to open file!", error_text(e)}, 0);
       return;
     }
+    FT_DFSTATUS(3, shown_path(file, 60));
+    // The wheel scrolls the text.
+    if (G.MOUSE) CR_ON();
     FT_DISPFIL();
+    if (G.MOUSE) CR_OFF();
     FT_DFCLOSE();
     return;
   }
@@ -119,24 +124,47 @@ void view_file(const std::string& file) {
   run_on(viewer, file);
 }
 
-void edit_file(const std::string& selected) {
-  std::string file = selected;
-  if (file.empty()) {
-    std::string name = SPACE(128);
-    const std::vector<std::string> lines = {"Enter file name to edit/create: ", " "};
-    BOXER(lines, {}, {}, false);
-    BoxText at = box_text_at(lines);
-    GETLIST.clear();
-    CMD_GET(at.row + 1, at.col, name, "STEMP", "@S32");
-    read_entry(107);
-    // A bare name is a file in the current directory.
-    if (!EMPTY(name)) file = dos::full_path(typed_host_name(ALLTRIM(name)));
-  }
-  if (file.empty()) return;
-  if (!EMPTY(G.TXTED)) {
-    run_on(G.TXTED, file);
-    return;
-  }
+namespace {
+
+// The folder a typed name without drive and folder belongs to: the one the
+// browser shows.
+std::string browser_folder() {
+  if (tree_path().empty()) tree_path() = root_path(GET_DR()[0]);
+  return tree_path();
+}
+
+// A typed name as a DOS path: a name with a drive, or from the root, as
+// it is; any other in the browser's folder.
+std::string in_browser_folder(const std::string& name) {
+  if (dos::is_dos_drive_path(name) || name.starts_with("\\")) return dos::full_path(name);
+  return dos::full_path(browser_folder() + name);
+}
+
+// The name of the file to edit, typed; "" when none was.
+std::string ask_file_to_edit() {
+  HostEntry entry;
+  std::string name = host_field(entry);
+  const std::vector<std::string> lines = {"Enter file name to edit/create: ", " "};
+  BOXER(lines, {}, {}, false);
+  BoxText at = box_text_at(lines);
+  GETLIST.clear();
+  CMD_GET(at.row + 1, at.col, name, "STEMP", "@S32", {},
+          [&] { return host_field_fits(name, "name"); });
+  if (!read_entry(107).accepted) return {};
+  std::string typed = entry.host(ALLTRIM(name));
+  return typed.empty() ? typed : in_browser_folder(typed);
+}
+
+MemoLeave ask_save() {
+  message("Save changes? (Y/N/Esc)", 108);
+  if (answered_yes()) return MemoLeave::kSave;
+  if (LASTKEY() == 'N' || LASTKEY() == 'n') return MemoLeave::kDrop;
+  return MemoLeave::kStay;
+}
+
+// The built-in editor on a file: it starts in insert mode, as editors on
+// Linux do, and gives the mode back as it was.
+void edit_in_editor(const std::string& file) {
   // The editor holds the whole text in memory: a file beyond the limit is
   // refused before any of it is read.
   int64_t limit = dos::edit_limit();
@@ -152,57 +180,74 @@ void edit_file(const std::string& selected) {
   // A file that is missing starts empty; one that exists but cannot be read
   // (a folder, no permission) is not opened, or saving would replace it.
   if (FERROR() != 0 && FERROR() != 2 && FERROR() != 3) {
-    message("Unable to open file!", 0);
+    message({"Unable to open file!", FERROR_TEXT()}, 0);
     return;
   }
-  // One copy of a large file in memory: the bytes become the editor's text,
-  // and the save writes it line by line.
-  const bool new_file = FERROR() != 0;
-  HostText host = take_text_from_host(std::move(bytes), new_file);
-  MemoText text = MemoText::parse(std::move(host.text));
+  // One copy of a large file in memory: the bytes become the editor's text
+  // as they are, and the save writes it line by line.
+  TextFile text = text_file(std::move(bytes), FERROR() != 0);
+  MemoOptions options;
+  options.status_row = 3;
+  options.name = shown_path(file, 40);
+  options.on_leave = ask_save;
+  bool old_insert = SET(Set::INSERT, true);
   for (;;) {
+    bool save;
+    SETCURSOR(SC_INSERT);
     {
       FormKeys keys(K_CTRL_W);
       HelpContext help_context(108);
-      MEMOEDIT(text, 4, 0, 24, 79, true, nullptr, 80, 10);
+      save = MEMOEDIT(text.text, 4, 0, 24, 79, true, nullptr, 80, 10, options);
     }
-    if (LASTKEY() == K_ESC) {
-      message("Changes discarded!", 0);
-      break;
-    }
+    SETCURSOR(SC_NONE);
+    if (!save) break;
     auto pieces = [&](const std::function<void(std::string_view)>& put) {
-      HostEncoder to_host(host);
-      text.write([&](std::string_view piece) { put(to_host.add(piece)); });
+      write_text_file(text, put);
     };
     if (MEMOWRIT(file, pieces)) break;
     // A full disk or a read-only file: the text goes back into the editor
     // rather than being lost; Esc there gives it up.
-    message("Unable to save file!", 0);
+    message({"Unable to save file!", FERROR_TEXT()}, 0);
   }
+  SET(Set::INSERT, old_insert);
+}
+
+}  // namespace
+
+void edit_file(const std::string& selected) {
+  std::string file = selected.empty() ? ask_file_to_edit() : selected;
+  if (file.empty()) return;
+  if (!EMPTY(G.TXTED)) {
+    run_on(G.TXTED, file);
+    return;
+  }
+  edit_in_editor(file);
 }
 
 void copy_or_move(const std::string& file, bool move) {
   if (!have_file(file)) return;
   std::string verb = move ? "move" : "copy";
-  // The fields show the picked names in CP437; left as shown, they keep
-  // their exact host bytes.
-  std::string path = padded(utf8_to_cp437(folder_of(file)), 128);
-  std::string name = padded(utf8_to_cp437(name_of(file)), 128);
+  // The fields show the picked names in CP437 (what CP437 lacks as a
+  // stand-in); left as shown, they keep their exact host bytes.
+  HostEntry entry;
+  std::string path = host_field(entry, folder_of(file));
+  std::string name = host_field(entry, name_of(file));
   const std::vector<std::string> lines = {"Enter path name to " + verb + " to: ", " ",
                                           "Enter file name to " + verb + " to: ", " "};
   BOXER(lines, {}, {}, false);
   BoxText at = box_text_at(lines);
   GETLIST.clear();
   CMD_GET(at.row + 1, at.col, path, "STEMP", "@S28", {},
-          [&] { return copy_path_ok(typed_host_name(ALLTRIM(path), folder_of(file))); });
+          [&] { return host_field_fits(path, "path") && copy_path_ok(entry.host(ALLTRIM(path))); });
   // Host names are longer than DOS's 8.3: the name scrolls in its 13 columns.
-  CMD_GET(at.row + 3, at.col, name, "STEMP2", "@K@S13", {}, [&] { return !EMPTY(name); });
+  CMD_GET(at.row + 3, at.col, name, "STEMP2", "@K@S13", {},
+          [&] { return !EMPTY(name) && host_field_fits(name, "name"); });
   FT_PUTKEY(K_END);  // the cursor starts behind the proposed path
   if (!read_entry(109).accepted) return;
 
-  std::string target = typed_host_name(ALLTRIM(path), folder_of(file));
+  std::string target = entry.host(ALLTRIM(path));
   if (target.empty() || target.back() != '\\') target += '\\';
-  target += typed_host_name(ALLTRIM(name), name_of(file));
+  target += entry.host(ALLTRIM(name));
   if (target == file || dos::same_file(file, target)) {
     message("You cannot copy or move a file to itself!", 0);
     return;
@@ -216,7 +261,8 @@ void copy_or_move(const std::string& file, bool move) {
   // A copy that fails (a full disk, a folder that cannot be written) is
   // told and the run goes on; the source stays, and so does a former target.
   if (!FILECOPY(file, target)) {
-    message({"Unable to " + verb + " file!", dos_error_text(FERROR())}, 0);
+    std::string why = FERROR_TEXT();
+    message({PADR("Unable to " + verb + " file!", static_cast<int>(why.size())), why}, 0);
     return;
   }
   if (move) FERASE(file);

@@ -1,6 +1,7 @@
 #pragma once
 // The file browser: the left half of the file handler.
 #include <string>
+#include <string_view>
 
 namespace bx {
 
@@ -19,7 +20,22 @@ std::string TREE();
 std::string& OOPS_DIR();
 // The browser's current path, kept from one visit to the next for the
 // whole run ("" before the first visit, which starts at the root of the
-// current drive).
+// current drive). Every visit starts on the entry highlighted when the
+// last one ended, or on the one that took its place.
 std::string& tree_path();
+
+// Run File and DOS Command end the run; the batch file that brings the
+// file handler back sets this variable to browser_place(), and the next
+// run hands it to resume_browser(), so that the browser opens where it
+// was.
+inline constexpr const char* BROWSE_VARIABLE = "BRAXOLIN_BROWSE";
+// The browser's folder and highlighted entry ("C:\DOS\EDIT.COM", or the
+// folder alone).
+std::string browser_place();
+// The browser as before its first visit of a run.
+void forget_browser();
+// Opens the next visit there (the form browser_place() gives, quoted or
+// not); anything else is left alone.
+void resume_browser(std::string_view at);
 
 }  // namespace bx

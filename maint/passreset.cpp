@@ -29,10 +29,10 @@ bool confirmed(std::istream& in) {
   return answer == "y" || answer == "Y" || UPPER(answer) == "YES";
 }
 
-int clear_in_table(const std::string& key, std::istream& in, std::ostream& out) {
+int clear_in_table(const std::string& key, std::istream& in, std::ostream& out, std::ostream& err) {
   DBSELECTAR(1);
   if (!DBUSEAREA(false, MENU_TABLE)) {
-    out << "braxolin: " << MENU_TABLE << " is in use by another program\n";
+    err << "braxolin: " << MENU_TABLE << " is in use by another program\n";
     return 1;
   }
   std::vector<long> rows;
@@ -40,7 +40,7 @@ int clear_in_table(const std::string& key, std::istream& in, std::ostream& out) 
     if (!DELETED() && CAT_KEY(FIELDGET("SHORT")) == key && !EMPTY(FIELDGET("PASS")))
       rows.push_back(RECNO());
   if (rows.empty()) {
-    out << "braxolin: no entry of that name has a password\n";
+    err << "braxolin: no entry of that name has a password\n";
     return 1;
   }
   int removed = 0;
@@ -61,19 +61,20 @@ int clear_in_table(const std::string& key, std::istream& in, std::ostream& out) 
 
 }  // namespace
 
-int CLEAR_PASSWORD(const std::string& name, std::istream& in, std::ostream& out) {
+int CLEAR_PASSWORD(const std::string& name, std::istream& in, std::ostream& out,
+                   std::ostream& err) {
   Proc p("CLEAR_PASSWORD");
   if (!FILE(MENU_TABLE)) {
-    out << "braxolin: there is no " << MENU_TABLE << " here; run this in Braxolin's directory\n";
+    err << "braxolin: there is no " << MENU_TABLE << " here; run this in Braxolin's directory\n";
     return 1;
   }
   // The menu running in this directory would write the table back over the
   // change.
   if (!DIR_LOCK()) {
-    out << "braxolin: Braxolin is running in this directory; quit it first\n";
+    err << "braxolin: Braxolin is running in this directory; quit it first\n";
     return 1;
   }
-  int status = clear_in_table(CAT_KEY(utf8_to_cp437(name)), in, out);
+  int status = clear_in_table(CAT_KEY(utf8_to_cp437(name)), in, out, err);
   DBCLOSEALL();
   DIR_UNLOCK();
   return status;

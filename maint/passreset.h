@@ -10,9 +10,10 @@
 namespace bx {
 
 // Works on BRAXOLIN.DEF in the current directory while no menu runs there;
-// questions go to out and the answers ("y" confirms) come from in. Returns
-// the exit status: 0 when it ran (whatever was answered), 1 when there is
-// no such protected entry or the table cannot be used.
-int CLEAR_PASSWORD(const std::string& name, std::istream& in, std::ostream& out);
+// questions and the outcome go to out, the answers ("y" confirms) come from
+// in, and what went wrong goes to err. Returns the exit status: 0 when it
+// ran (whatever was answered), 1 when there is no such protected entry or
+// the table cannot be used.
+int CLEAR_PASSWORD(const std::string& name, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace bx

@@ -183,7 +183,7 @@ void SYSCONFIG() {
     // is lost; the user may save again once the disk has room.
     apply_in_memory(f);
     BOXER(std::vector<std::string>{"Unable to save the configuration to BRAXOLIN.CFG!",
-                                   "Press any key ..."});
+                                   FERROR_TEXT(), " ", "Press any key ..."});
   }
   SETCOLOR(old_color);
 }

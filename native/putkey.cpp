@@ -20,6 +20,8 @@ std::optional<Keystroke> keystroke_for(int code) {
       return ext(0x52);
     case K_SH_TAB:
       return ext(0x0F);
+    case K_ALT_BS:
+      return ext(0x0E);
     case K_CTRL_PGDN:
       return ext(0x76);
     case K_CTRL_PGUP:
@@ -75,6 +77,8 @@ int key_code_of(Keystroke ks) {
       return K_CTRL_PGUP;
     case 0x0F:
       return K_SH_TAB;
+    case 0x0E:
+      return K_ALT_BS;
     default:
       break;
   }

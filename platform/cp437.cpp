@@ -71,6 +71,12 @@ std::string typed_host_name(std::string_view typed, std::string_view filled) {
   return cp437_to_utf8(typed);
 }
 
+std::string unicode_utf8(char32_t cp) {
+  std::string s;
+  append_utf8(s, cp);
+  return s;
+}
+
 std::string cp437_utf8(uint8_t c) {
   std::string s;
   append_utf8(s, cp437_to_unicode(c));

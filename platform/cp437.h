@@ -14,6 +14,8 @@ char32_t cp437_to_unicode(uint8_t c);
 
 // UTF-8 text of one CP437 character.
 std::string cp437_utf8(uint8_t c);
+// UTF-8 text of one code point.
+std::string unicode_utf8(char32_t cp);
 
 // A CP437 string as UTF-8 (each byte one glyph).
 std::string cp437_to_utf8(std::string_view s);

@@ -17,6 +17,8 @@
 #include <set>
 #include <utility>
 
+#include "platform/error_words.h"
+
 namespace bx {
 namespace {
 
@@ -178,6 +180,7 @@ void size_limit_as_full_disk() {
 }
 
 int dos_error(int err) {
+  note_host_error(err);
   switch (err) {
     case 0:
       return DOS_OK;
@@ -212,16 +215,6 @@ int dos_error(int err) {
     default:
       return DOS_GENERAL_FAILURE;
   }
-}
-
-std::string_view dos_error_words(int code) {
-  return code == DOS_DISK_FULL ? "The disk is full" : "";
-}
-
-std::string dos_error_text(int code) {
-  std::string number = "(DOS Error " + std::to_string(code) + ")";
-  std::string_view words = dos_error_words(code);
-  return words.empty() ? number : std::string(words) + " " + number;
 }
 
 static HostInfo info_of(const struct stat& sb) {

@@ -30,13 +30,6 @@ enum DosError : int {
 
 // The DOS code of a host errno value.
 int dos_error(int err);
-// The words a message gives for a DOS code ahead of its number, "" for a
-// code without them: "The disk is full" for 39, which a full disk, a file
-// size limit and a used-up quota all give.
-std::string_view dos_error_words(int code);
-// The words and the number: "The disk is full (DOS Error 39)", or
-// "(DOS Error 5)" for a code without words.
-std::string dos_error_text(int code);
 
 // A write past the file-size limit (ulimit -f, prlimit --fsize) fails as on
 // a full disk (DOS code 39) instead of ending the program by SIGXFSZ, which

@@ -137,12 +137,16 @@ Utf8 utf8_at(std::string_view b) {
   return {Utf8::kValid, len, cp};
 }
 
+D typed_char(char32_t cp, size_t used) {
+  int code = key_for_char(cp);
+  return code ? key(code, used) : skip(used);
+}
+
 D decode_utf8(std::string_view b, bool timed_out) {
   Utf8 u = utf8_at(b);
   if (u.state == Utf8::kBad) return skip(1);
   if (u.state == Utf8::kShort) return timed_out ? skip(b.size()) : incomplete();
-  int code = cp437_key(u.cp);
-  return code ? key(code, u.len) : skip(u.len);
+  return typed_char(u.cp, u.len);
 }
 
 D decode_control(unsigned char c) {
@@ -176,7 +180,7 @@ D char_key(int code, Mods m, size_t used) {
       return key(K_ESC, used);
     case 8:
     case 127:
-      return key(m.ctrl ? K_CTRL_BS : K_BS, used);
+      return key(m.alt ? K_ALT_BS : m.ctrl ? K_CTRL_BS : K_BS, used);
     default:
       break;
   }
@@ -190,10 +194,7 @@ D char_key(int code, Mods m, size_t used) {
     if (m.shift && code >= 'a' && code <= 'z') code -= 32;
     return key(code, used);
   }
-  if (code >= 0x80) {
-    int k = cp437_key(static_cast<char32_t>(code));
-    return k ? key(k, used) : skip(used);
-  }
+  if (code >= 0x80) return typed_char(static_cast<char32_t>(code), used);
   return skip(used);
 }
 
@@ -286,15 +287,23 @@ Params parse_params(std::string_view s) {
   return ps;
 }
 
-// An xterm SGR mouse report: only button presses count; releases, motion
-// and the wheel are dropped.
+// A mouse report's button byte: a press at (x, y), a notch of the wheel
+// (a key: lists and the viewer scroll by it), or nothing the system uses
+// (releases, motion, the wheel's sideways buttons).
+D mouse_report(int cb, int x, int y, size_t used) {
+  if (cb < 0 || (cb & (32 | 128)) != 0 || x < 1 || y < 1) return skip(used);
+  if ((cb & 64) != 0) {
+    if ((cb & 3) > 1) return skip(used);
+    return key((cb & 3) == 0 ? K_WHEEL_UP : K_WHEEL_DOWN, used);
+  }
+  if ((cb & 3) == 3) return skip(used);
+  return D{D::kMouse, used, 0, y - 1, x - 1};
+}
+
+// An xterm SGR mouse report: button presses and the wheel count.
 D sgr_mouse(const Params& ps, unsigned char final, size_t used) {
   if (ps.count < 3 || final != 'M') return skip(used);
-  int cb = ps.p[0];
-  int x = ps.p[1];
-  int y = ps.p[2];
-  if ((cb & (32 | 64 | 128)) != 0 || (cb & 3) == 3 || x < 1 || y < 1) return skip(used);
-  return D{D::kMouse, used, 0, y - 1, x - 1};
+  return mouse_report(ps.p[0], ps.p[1], ps.p[2], used);
 }
 
 // The older mouse report "CSI M b x y" of terminals without SGR reporting.
@@ -303,8 +312,7 @@ D x10_mouse(std::string_view b, bool timed_out) {
   int cb = static_cast<unsigned char>(b[3]) - 32;
   int x = static_cast<unsigned char>(b[4]) - 32;
   int y = static_cast<unsigned char>(b[5]) - 32;
-  if (cb < 0 || (cb & (32 | 64 | 128)) != 0 || (cb & 3) == 3 || x < 1 || y < 1) return skip(6);
-  return D{D::kMouse, 6, 0, y - 1, x - 1};
+  return mouse_report(cb, x, y, 6);
 }
 
 D csi_event(const Params& ps, unsigned char final, size_t used) {
@@ -413,6 +421,7 @@ D decode_escape(std::string_view b, bool timed_out) {
   if (c == 'O') return decode_ss3(b, timed_out);
   if (c == kEsc) return decode_alt_sequence(b, timed_out);
   if (int k = alt_code(c)) return key(k, 2);
+  if (c == 0x7F || c == 0x08) return key(K_ALT_BS, 2);
   if (c >= 0x80) {  // Alt with a non-ASCII character: no code
     Utf8 u = utf8_at(b.substr(1));
     if (u.state == Utf8::kShort) return timed_out ? skip(b.size()) : incomplete();
@@ -422,6 +431,12 @@ D decode_escape(std::string_view b, bool timed_out) {
 }
 
 }  // namespace
+
+int key_for_char(char32_t cp) {
+  if (int code = cp437_key(cp)) return code;
+  if (cp < 0xA0 || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
+  return char_key(cp);
+}
 
 DecodedInput decode_input(std::string_view bytes, bool timed_out) {
   if (bytes.empty()) return incomplete();

@@ -42,6 +42,10 @@ struct DecodedInput {
 // Esc is the Esc key, Esc "O" is Alt-O, anything else unfinished is dropped.
 DecodedInput decode_input(std::string_view bytes, bool timed_out);
 
+// The key code of a typed character: its CP437 code (from 32 up), or
+// char_key() for one CP437 lacks; 0 for a control character.
+int key_for_char(char32_t cp);
+
 // How long to wait for the rest of bytes that decode as incomplete.
 int input_delay_ms(std::string_view bytes);
 

@@ -19,7 +19,7 @@ enum KeyCode : int {
   K_PGUP = 18,
   K_LEFT = 19,
   K_INS = 22,
-  K_CTRL_END = 23,
+  K_CTRL_U = 21,
   K_CTRL_W = 23,
   K_DOWN = 24,
   K_CTRL_Y = 25,
@@ -42,6 +42,7 @@ enum KeyCode : int {
   K_SH_F1 = -10,    // to K_SH_F10 = -19
   K_CTRL_F1 = -20,  // to -29
   K_ALT_F1 = -30,   // to -39
+  K_ALT_BS = 270,
   K_SH_TAB = 271,
   K_ALT_Q = 272,
   K_ALT_W = 273,
@@ -73,7 +74,28 @@ enum KeyCode : int {
   K_ALT_0 = 385,
   K_ALT_MINUS = 386,
   K_ALT_EQUALS = 387,
+  // Ctrl-End has a code of its own, apart from Ctrl-W's 23 (which it shares
+  // on the PC keyboard): in the editor it goes to the last line, while
+  // Ctrl-W saves.
+  K_CTRL_END = 373,
+  // The mouse wheel, one notch.
+  K_WHEEL_UP = 389,
+  K_WHEEL_DOWN = 390,
 };
+
+// A character typed that code page 437 lacks (a Polish L with stroke, a
+// kanji) comes as this base plus its code point: text bound for the host
+// keeps it, a field of a CP437 table has no room for it.
+constexpr int K_CHAR_BASE = 0x1000000;
+constexpr int char_key(char32_t cp) {
+  return K_CHAR_BASE + static_cast<int>(cp);
+}
+constexpr bool is_char_key(int key) {
+  return key >= K_CHAR_BASE && key <= K_CHAR_BASE + 0x10FFFF;
+}
+constexpr char32_t key_char(int key) {
+  return static_cast<char32_t>(key - K_CHAR_BASE);
+}
 
 // Function key n (1-10) plain, with Shift, Ctrl or Alt.
 constexpr int fkey(int n) {

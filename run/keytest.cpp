@@ -1,5 +1,6 @@
 #include "run/keytest.h"
 
+#include <cstdio>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -75,6 +76,12 @@ const char* special_name(int code) {
       return "Alt--";
     case K_ALT_EQUALS:
       return "Alt-=";
+    case K_ALT_BS:
+      return "Alt-Backspace";
+    case K_WHEEL_UP:
+      return "Wheel up";
+    case K_WHEEL_DOWN:
+      return "Wheel down";
     default:
       return nullptr;
   }
@@ -112,6 +119,12 @@ std::string key_name(int code) {
     name = name.empty() ? ctrl : name + " / " + ctrl;
   }
   if (name.empty() && code >= 32 && code <= 255) name = "'" + CHR(code) + "'";
+  if (is_char_key(code)) {
+    // No CP437 glyph to show it with: its code point.
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(key_char(code)));
+    name = buf;
+  }
   return name.empty() ? "no key of its own" : name;
 }
 

@@ -10,40 +10,43 @@
 #include "core/batchfiles.h"
 #include "core/dialogs.h"
 #include "core/dirmenu.h"
+#include "core/host_field.h"
 #include "core/shared.h"
 #include "desk/blanker.h"
 #include "dos/command_line.h"
 #include "files/shell.h"
+#include "platform/cp437.h"
 #include "run/entryform.h"
 #include "runtime/error.h"
 #include "runtime/forms.h"
+#include "runtime/host_entry.h"
 #include "runtime/strings.h"
 
 namespace bx {
 namespace {
 
-constexpr int kLineWidth = 128;
-
 // The box of a launch prompt: the end of the program's name and the
-// question, with one entry field on the line below them (30 columns of
-// 128). Nothing when the user leaves it with Esc.
-std::optional<std::string> ask(const std::string& exec, const std::string& question,
-                               std::string value, const GetCheck& when = {}) {
+// question, with one entry field on the line below them (30 columns
+// scrolling over the text). value is host text (UTF-8); what the user
+// types becomes UTF-8 too. Nothing when the user leaves it with Esc.
+std::optional<std::string> ask(HostEntry& entry, const std::string& exec,
+                               const std::string& question, const std::string& value,
+                               const std::string& what, const GetCheck& when = {}) {
   const std::vector<std::string> lines = {PADR(RIGHT(exec, 30), 30), question};
   BOXER(lines, "", "", false);
   BoxText at = box_text_at(lines);
+  std::string field = host_field(entry, value);
   GETLIST.clear();
-  CMD_GET(at.row + 2, at.col, value, "CMD", "@S30", entry_colours(), {}, when);
+  CMD_GET(
+      at.row + 2, at.col, field, "CMD", "@S30", entry_colours(),
+      [&] { return host_field_fits(field, what); }, when);
   if (!read_entry().accepted) return std::nullopt;
-  return ALLTRIM(value);
+  return entry.host(ALLTRIM(field));
 }
 
-// A command line made longer than the field by a long file name is
-// edited whole rather than cut.
-std::optional<std::string> ask_command_line(const std::string& exec, const std::string& line) {
-  std::string text = LTRIM(line);
-  int width = std::max(kLineWidth, static_cast<int>(text.size()));
-  return ask(exec, "Enter command line:", PADR(text, width));
+std::optional<std::string> ask_command_line(HostEntry& entry, const std::string& exec,
+                                            const std::string& line) {
+  return ask(entry, exec, "Enter command line:", LTRIM(line), "command line");
 }
 
 bool already_quoted(const std::string& name) {
@@ -63,12 +66,18 @@ std::string file_word(const std::string& name) {
   return already_quoted(name) ? name : dos::batch_word(name);
 }
 
-// The command line after its prompts, or nothing when one was left with
-// Esc.
-std::optional<std::string> prompted_command_line(const std::string& exec, std::string line) {
+// The command line after its prompts, as the program is to get it, or
+// nothing when a prompt was left with Esc. The table holds CP437 (or,
+// from a file picked into it, a host name's UTF-8); what the prompts give
+// is host text, UTF-8.
+std::optional<std::string> prompted_command_line(const std::string& exec,
+                                                 const std::string& stored) {
+  if (AT("$PROMPT", stored) == 0 && AT("$FILE", stored) == 0) return stored;
+  HostEntry entry;
+  std::string line = host_utf8(stored);
   if (AT("$PROMPT", line) > 0) {
     HelpContext help_context(920);
-    std::optional<std::string> typed = ask_command_line(exec, STRTRAN(line, "$PROMPT", ""));
+    std::optional<std::string> typed = ask_command_line(entry, exec, STRTRAN(line, "$PROMPT", ""));
     if (!typed) return std::nullopt;
     line = *typed;
   }
@@ -77,14 +86,14 @@ std::optional<std::string> prompted_command_line(const std::string& exec, std::s
     // The file picker opens each time the cursor enters the field and
     // types the chosen path into it.
     std::optional<std::string> file =
-        ask(exec, "Enter file name:", SPACE(kLineWidth), [] { return DIRMENU(kLineWidth); });
+        ask(entry, exec, "Enter file name:", "", "name", [] { return DIRMENU(kHostTextRoom); });
     if (!file) return std::nullopt;
     std::string shown = shown_word(*file);
-    std::optional<std::string> typed = ask_command_line(exec, STRTRAN(line, "$FILE", shown));
+    std::optional<std::string> typed = ask_command_line(entry, exec, STRTRAN(line, "$FILE", shown));
     if (!typed) return std::nullopt;
     line = shown.empty() ? *typed : STRTRAN(*typed, shown, file_word(*file));
   }
-  return line;
+  return FOR_PROGRAM(exec, line);
 }
 
 void launch_program(size_t i) {

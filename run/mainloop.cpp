@@ -1,5 +1,6 @@
 #include "run/mainloop.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/prompt.h"
 #include "core/shared.h"
 #include "files/shell.h"
+#include "files/tree.h"
 #include "maint/maint.h"
 #include "native/mouse.h"
 #include "run/emptymain.h"
@@ -165,6 +167,9 @@ void MAIN_LOOP() {
 
     if (G.CMD_LINE2 == "INTERNAL 02") {
       G.CMD_LINE2 = MAIN_MENU;
+      // Back from a program the file handler ran: the browser opens where
+      // it was.
+      if (const char* at = std::getenv(BROWSE_VARIABLE)) resume_browser(at);
       SHELL();
       continue;
     }

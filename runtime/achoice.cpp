@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <string>
 
 #include "runtime/color.h"
+#include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
@@ -93,25 +96,55 @@ class Picker {
   void window_top() { go_if(forward(first_)); }
   void window_bottom() { go_if(backward(std::min(n_ - 1, first_ + rows_ - 1))); }
 
-  // The next selectable item after the highlighted one (going round) that
-  // begins with the character, ignoring case and leading blanks.
+  // A character typed: the highlight goes to the next selectable item
+  // (going round) that begins with it, ignoring case and leading blanks.
+  // Characters typed quickly one after another make a prefix ("do" finds
+  // "docs" past "Drive A:"), which the highlighted item keeps while it
+  // still matches.
   void seek(int key) {
     if (key < 32 || key > 255) return;
-    int want = std::toupper(key);
-    for (int k = 1; k <= n_; ++k) {
-      int i = (cur_ + k) % n_;
-      const std::string s = items_.text(i);
-      size_t p = s.find_first_not_of(' ');
-      if (p == std::string::npos || !can(i)) continue;
-      if (std::toupper(static_cast<unsigned char>(s[p])) == want) {
-        go(i);
-        return;
-      }
-    }
+    int64_t now = local_now_ms();
+    bool more = !prefix_.empty() && now - typed_at_ >= 0 && now - typed_at_ <= kPrefixMs;
+    typed_at_ = now;
+    prefix_ = more ? prefix_ + static_cast<char>(key) : std::string(1, static_cast<char>(key));
+    if (prefix_.size() > 1 && seek_prefix(cur_)) return;
+    prefix_ = std::string(1, static_cast<char>(key));
+    seek_prefix(cur_ + 1);
+  }
+
+  void wheel(int dir) {
+    for (int i = 0; i < 3; ++i)
+      if (!step(dir, false)) break;
   }
 
  private:
+  // Characters typed within this time of each other make one prefix.
+  static constexpr int64_t kPrefixMs = 1000;
+
   bool can(int i) const { return i >= 0 && i < n_ && selectable_(static_cast<size_t>(i)); }
+
+  static bool begins_with(const std::string& s, const std::string& prefix) {
+    size_t p = s.find_first_not_of(' ');
+    if (p == std::string::npos || s.size() - p < prefix.size()) return false;
+    for (size_t k = 0; k < prefix.size(); ++k)
+      if (std::toupper(static_cast<unsigned char>(s[p + k])) !=
+          std::toupper(static_cast<unsigned char>(prefix[k])))
+        return false;
+    return true;
+  }
+
+  // The first selectable item from `from` on (going round) that begins
+  // with the prefix; false when there is none.
+  bool seek_prefix(int from) {
+    for (int k = 0; k < n_; ++k) {
+      int i = ((from + k) % n_ + n_) % n_;
+      if (can(i) && begins_with(items_.text(i), prefix_)) {
+        go(i);
+        return true;
+      }
+    }
+    return false;
+  }
   int forward(int from) const {
     for (int i = std::max(0, from); i < n_; ++i)
       if (can(i)) return i;
@@ -143,6 +176,8 @@ class Picker {
   int n_;
   int cur_ = 0;
   int first_ = 0;
+  std::string prefix_;
+  int64_t typed_at_ = 0;
 };
 
 }  // namespace
@@ -204,7 +239,14 @@ int ACHOICE(int top, int left, int bottom, int right, const AchoiceItems& items,
         p.window_top();
         break;
       case K_CTRL_END:
+      case K_CTRL_W:  // Ctrl-End's code on the PC keyboard
         p.window_bottom();
+        break;
+      case K_WHEEL_UP:
+        p.wheel(-1);
+        break;
+      case K_WHEEL_DOWN:
+        p.wheel(1);
         break;
       default:
         if (func) {

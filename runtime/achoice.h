@@ -40,10 +40,12 @@ class Selectable {
 //
 // Keys: Up, Down (wrapping at the ends while the runtime's "wrap" switch is
 // on), PgUp, PgDn, Home and Ctrl-PgUp (first item), End and Ctrl-PgDn (last
-// item), Ctrl-Home and Ctrl-End (first and last item in the window). Keys
-// with a SETKEY action run it. Every other key goes to the key routine in
-// mode AC_EXCEPT; without one, Enter chooses, Esc, Left and Right leave,
-// and a character moves to the next item that begins with it.
+// item), Ctrl-Home and Ctrl-End (first and last item in the window), the
+// mouse wheel (three items). Keys with a SETKEY action run it. Every other
+// key goes to the key routine in mode AC_EXCEPT; without one, Enter
+// chooses, Esc, Left and Right leave, and a character moves to the next
+// item that begins with it (characters typed quickly one after another,
+// to the next that begins with them all).
 int ACHOICE(int top, int left, int bottom, int right, const std::vector<std::string>& items,
             const Selectable& selectable = true, const AchoiceFunc& func = nullptr, int start = 1,
             int start_row = 0);

@@ -27,10 +27,27 @@ std::string_view usage_of(std::string_view help) {
 
 }  // namespace
 
+namespace {
+
+int misused(const AppInfo& info, const std::string& why) {
+  print_text(std::string(info.name) + ": " + why, stderr);
+  print_text(
+      std::string(usage_of(info.help)) + "Try '" + std::string(info.name) + " --help' for more.",
+      stderr);
+  return 2;
+}
+
+}  // namespace
+
 std::optional<int> answer_options(const std::vector<std::string>& args, const AppInfo& info) {
+  const AppOption* alone = nullptr;  // an option given that takes nothing
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
-    if (arg == "--" || arg.size() < 2 || arg[0] != '-') break;
+    if (arg == "--" || arg.size() < 2 || arg[0] != '-') {
+      if (alone != nullptr && arg != "--")
+        return misused(info, std::string(alone->name) + " takes no argument: " + std::string(arg));
+      break;
+    }
     if (arg == "-h" || arg == "--help") {
       print_text(info.help, stdout);
       return 0;
@@ -43,16 +60,41 @@ std::optional<int> answer_options(const std::vector<std::string>& args, const Ap
     const AppOption* known = nullptr;
     for (const auto& o : info.options)
       if (o.name == name) known = &o;
-    if (known == nullptr || (name.size() < arg.size() && !known->takes_value)) {
-      print_text(std::string(info.name) + ": unknown option " + std::string(arg), stderr);
-      print_text(std::string(usage_of(info.help)) + "Try '" + std::string(info.name) +
-                     " --help' for more.",
-                 stderr);
-      return 2;
+    if (known == nullptr || (name.size() < arg.size() && !known->takes_value))
+      return misused(info, "unknown option " + std::string(arg));
+    if (!known->takes_value) {
+      alone = known;
+      continue;
     }
-    if (known->takes_value && name.size() == arg.size()) ++i;
+    bool inline_value = name.size() < arg.size();
+    bool after = (!inline_value || known->takes_rest) && i + 1 < args.size();
+    if (!after && !(inline_value && arg.size() > name.size() + 1))
+      return misused(info, std::string(name) + " needs a value");
+    if (known->takes_rest) break;  // the rest is its value, whatever it looks like
+    if (!inline_value) ++i;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> option_value(const std::vector<std::string>& args,
+                                        const AppOption& option) {
+  if (args.empty()) return std::nullopt;
+  const std::string& first = args[0];
+  std::string value;
+  size_t rest = 1;
+  if (first == option.name) {
+    if (args.size() < 2) return std::nullopt;
+    value = args[1];
+    rest = 2;
+  } else if (first.size() > option.name.size() && first.starts_with(option.name) &&
+             first[option.name.size()] == '=') {
+    value = first.substr(option.name.size() + 1);
+  } else {
+    return std::nullopt;
+  }
+  if (option.takes_rest)
+    for (size_t i = rest; i < args.size(); ++i) value += (value.empty() ? "" : " ") + args[i];
+  return value;
 }
 
 int run_app(int argc, char** argv, const AppInfo& info, const AppBody& body) {

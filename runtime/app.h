@@ -11,10 +11,14 @@
 
 namespace bx {
 
-// An option a program takes besides -h, --help and --version.
+// An option a program takes besides -h, --help and --version. One that
+// takes nothing stands alone.
 struct AppOption {
   std::string_view name;     // "--keytest"
   bool takes_value = false;  // the next argument (or "=value") belongs to it
+  // With takes_value: every argument after it belongs to it, joined by
+  // blanks ("--clear-password my stuff" names "my stuff").
+  bool takes_rest = false;
 };
 
 struct AppInfo {
@@ -31,10 +35,17 @@ struct AppInfo {
 // Looks at the options that lead the arguments (words beginning with "-",
 // up to the first other word or "--"): -h or --help prints the help and
 // --version the version on standard output (status 0); an option the
-// program does not take prints the usage on standard error (status 2).
-// Nothing is returned when the program is to run; it then finds its own
-// options among the arguments.
+// program does not take, one without the value it needs and a word after
+// one that takes nothing print the reason and the usage on standard error
+// (status 2). Nothing is returned when the program is to run; it then
+// finds its own options among the arguments.
 std::optional<int> answer_options(const std::vector<std::string>& args, const AppInfo& info);
+
+// The value of the option the arguments start with ("--name VALUE" or
+// "--name=VALUE"; for one that takes the rest, every word after it joined
+// by blanks); nothing when they start with another.
+std::optional<std::string> option_value(const std::vector<std::string>& args,
+                                        const AppOption& option);
 
 using AppBody = std::function<void(const std::vector<std::string>& args)>;
 

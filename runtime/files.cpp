@@ -6,6 +6,7 @@
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/printer.h"
+#include "platform/error_words.h"
 #include "platform/hostfile.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
@@ -163,6 +164,10 @@ bool FCLOSE(int handle) {
 
 int FERROR() {
   return files().ferror;
+}
+
+std::string FERROR_TEXT() {
+  return files().ferror == 0 ? std::string() : error_text(files().ferror);
 }
 
 std::vector<DirEntry> DIRECTORY(std::string_view pattern, std::string_view attrs) {

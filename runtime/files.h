@@ -52,6 +52,10 @@ int FWRITE(int handle, std::string_view text);
 bool FCLOSE(int handle);
 // DOS error code of the last file operation, 0 when it succeeded.
 int FERROR();
+// The last file operation's failure as the host words it, with the DOS
+// code after the words ("Permission denied (DOS Error 5)"); "" when it
+// succeeded.
+std::string FERROR_TEXT();
 
 struct DirEntry {
   std::string name;  // the host name, untouched (UTF-8)

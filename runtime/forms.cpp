@@ -3,6 +3,7 @@
 #include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/field_edit.h"
+#include "runtime/host_entry.h"
 #include "runtime/keyboard.h"
 #include "runtime/rt_state.h"
 #include "runtime/screen.h"
@@ -64,6 +65,7 @@ Exit apply_key(int key, FieldEdit& f) {
     case K_PGDN:
     case K_PGUP:
     case K_CTRL_W:
+    case K_CTRL_END:
       return Exit::kWrite;
     case K_CTRL_HOME:
       return Exit::kTop;
@@ -102,12 +104,15 @@ Exit apply_key(int key, FieldEdit& f) {
     case 20:
       f.del_word();
       break;  // Ctrl-T
-    default:
-      if (key >= 32 && key <= 255) {
-        bool full = f.type(static_cast<char>(key), sets.insert);
+    default: {
+      // A character CP437 lacks is taken only by a field bound for the host.
+      int c = is_char_key(key) ? static_cast<unsigned char>(typed_stand_in(key_char(key))) : key;
+      if (c >= 1 && c <= 255 && (c >= 32 || is_char_key(key))) {
+        bool full = f.type(static_cast<char>(c), sets.insert);
         if (full && !sets.confirm) return Exit::kFull;
       }
       break;
+    }
   }
   return Exit::kNone;
 }

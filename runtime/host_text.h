@@ -1,54 +1,34 @@
 #pragma once
-// Text files of the host as the screen's CP437 text, and back. A file that
-// is valid UTF-8 with at least one non-ASCII character is UTF-8 (and saved
-// as UTF-8); any other file is CP437 and passes byte for byte. A character
-// the screen cannot show stands in the text as a control byte the keyboard
-// cannot type (a placeholder glyph on the screen), so that a load and a
-// save give back every byte the user did not edit.
-#include <array>
+// Text files of the host in the editor, by the one rule of the host
+// boundary: a file of valid UTF-8 (plain ASCII included) is UTF-8 and is
+// edited as UTF-8; any other file is CP437, byte for byte. Nothing is
+// converted on the way in or out, so a load and a save give back every
+// byte the user did not edit, and a large file is in memory once. A new
+// file is UTF-8 with LF line ends and ends in a line end; an existing one
+// keeps its line ends and whether it ends in one.
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "runtime/memotext.h"
 
 namespace bx {
 
-struct HostText {
-  bool utf8 = false;
-  std::string text;  // CP437, as the editor and the viewer show it
-  // What each stand-in byte (below 0x20) stands for; empty for none.
-  std::array<std::string, 32> stands_for{};
-  // More characters than free stand-ins: the last ones share this byte, in
-  // the order they come (0 when none do).
-  unsigned char shared = 0;
-  std::vector<std::string> shared_chars;
-};
-
-// Whether bytes are UTF-8 with a non-ASCII character. With cut_end, a
+// Whether bytes are valid UTF-8 (plain ASCII is). With cut_end, a
 // character cut off by the end of bytes (the first piece of a longer file)
-// does not count against it.
+// does not count against them.
 bool is_utf8_text(std::string_view bytes, bool cut_end = false);
 
-// The text of a file's bytes; a new file (no bytes yet) is UTF-8.
-HostText text_from_host(std::string_view bytes, bool new_file);
-// The same, taking the bytes over and converting them in their own room:
-// a large file is in memory once.
-HostText take_text_from_host(std::string&& bytes, bool new_file);
-
-// The bytes to save for text edited from host.
-std::string text_to_host(const HostText& host, std::string_view text);
-
-// text_to_host for a text in pieces, given in order (the characters that
-// share a stand-in come back in the order the pieces bring them).
-class HostEncoder {
- public:
-  explicit HostEncoder(const HostText& host) : host_(host) {}
-  // The bytes of the next piece; valid until the next call.
-  std::string_view add(std::string_view text);
-
- private:
-  const HostText& host_;
-  size_t next_shared_ = 0;
-  std::string out_;
+struct TextFile {
+  MemoText text;
+  bool final_eol = true;  // the file ends in a line end
 };
+
+// The text of a file's bytes, taken over (a new file has none yet).
+TextFile text_file(std::string&& bytes, bool new_file);
+
+// Hands the bytes to save to put, in order: the lines with their own line
+// ends, and the last one ended when the file ends in a line end.
+void write_text_file(const TextFile& file, const std::function<void(std::string_view)>& put);
 
 }  // namespace bx

@@ -144,10 +144,15 @@ int NEXTKEY() {
 }
 
 void CMD_KEYBOARD(std::string_view text) {
+  std::vector<int> keys(text.begin(), text.end());
+  for (int& k : keys) k = static_cast<unsigned char>(k);
+  KEYBOARD_KEYS(keys);
+}
+
+void KEYBOARD_KEYS(const std::vector<int>& keys) {
   auto& rs = rt_state();
-  rs.typeahead.clear();
+  rs.typeahead.assign(keys.begin(), keys.end());
   rs.ring_head = rs.ring_tail = 0;
-  for (unsigned char c : text) rs.typeahead.push_back(c);
 }
 
 void CLEAR_TYPEAHEAD() {

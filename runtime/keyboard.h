@@ -4,6 +4,7 @@
 // the keystroke ring.
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/keys.h"
 #include "runtime/key_action.h"
@@ -19,6 +20,8 @@ int LASTKEY();
 int NEXTKEY();
 // Empties the type-ahead and queues the text, one key per byte.
 void CMD_KEYBOARD(std::string_view text);
+// The same with key codes.
+void KEYBOARD_KEYS(const std::vector<int>& keys);
 // Appends one key code to the keystroke ring (15 keys); false when full.
 bool ring_put(int key);
 // Discards every pending key: type-ahead, ring and unread terminal input.

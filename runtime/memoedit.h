@@ -40,10 +40,30 @@ std::string MEMOEDIT(std::string_view text, int top = 0, int left = 0, int botto
                      int right = 79, bool edit = true, const MemoFunc& func = nullptr,
                      int line_length = 0, int tab = 4);
 
+// How Esc leaves a changed text (MemoOptions::on_leave).
+enum class MemoLeave { kSave, kDrop, kStay };
+
+// What the file editor adds to the plain editor.
+struct MemoOptions {
+  // A status line on this row (-1: none) with the name, whether the text
+  // was changed, the line and column and Ins or Ovr; F7 asks there for a
+  // text to find, Shift-F7 and Ctrl-L find it again.
+  int status_row = -1;
+  std::string name;  // CP437
+  // Asked when Esc would leave a changed text: leave saving it, leave
+  // without, or edit on. Without it Esc leaves without saving.
+  std::function<MemoLeave()> on_leave;
+};
+
 // The same editor on a text held by the caller, changed in place (a large
-// file is then in memory once): true when Ctrl-W ended it, false for Esc,
-// the edits kept in text either way.
+// file is then in memory once): true when Ctrl-W ended it (or the answer
+// to on_leave was to save), false for Esc, the edits kept in text either
+// way. Besides the keys above: Ctrl-End goes to the end of the text, and
+// Ctrl-U or Alt-Backspace take the last changes back one by one. A text
+// of UTF-8 (text.utf8) takes every character typed; one of CP437 only
+// those CP437 has.
 bool MEMOEDIT(MemoText& text, int top, int left, int bottom, int right, bool edit = true,
-              const MemoFunc& func = nullptr, int line_length = 0, int tab = 4);
+              const MemoFunc& func = nullptr, int line_length = 0, int tab = 4,
+              const MemoOptions& options = {});
 
 }  // namespace bx

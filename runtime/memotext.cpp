@@ -6,6 +6,11 @@
 namespace bx {
 namespace {
 
+// A byte inside a UTF-8 character, after its first.
+bool continuation(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 int advance(int col, char c, int tab) {
   if (c == '\t' && tab > 0) return (col / tab + 1) * tab;
   return col + 1;
@@ -136,13 +141,32 @@ void MemoText::erase(size_t i) {
   }
 }
 
-int visual_width(std::string_view text, int from, int to, int tab) {
+size_t next_char(std::string_view text, size_t i, bool utf8) {
+  if (i >= text.size()) return text.size();
+  ++i;
+  if (utf8)
+    while (i < text.size() && continuation(text[i])) ++i;
+  return i;
+}
+
+size_t prev_char(std::string_view text, size_t i, bool utf8) {
+  if (i == 0) return 0;
+  --i;
+  if (utf8)
+    while (i > 0 && continuation(text[i])) --i;
+  return i;
+}
+
+int visual_width(std::string_view text, int from, int to, int tab, bool utf8) {
   int col = 0;
-  for (int i = from; i < to; ++i) col = advance(col, text[static_cast<size_t>(i)], tab);
+  for (int i = from; i < to; ++i) {
+    char c = text[static_cast<size_t>(i)];
+    if (!(utf8 && continuation(c))) col = advance(col, c, tab);
+  }
   return col;
 }
 
-std::vector<int> wrap_line(std::string_view text, int width, int tab) {
+std::vector<int> wrap_line(std::string_view text, int width, int tab, bool utf8) {
   std::vector<int> starts{0};
   const int len = static_cast<int>(text.size());
   if (width <= 0) width = INT_MAX;
@@ -154,10 +178,12 @@ std::vector<int> wrap_line(std::string_view text, int width, int tab) {
       int next = advance(col, text[static_cast<size_t>(e)], tab);
       if (next > width) break;
       col = next;
-      ++e;
+      e = static_cast<int>(next_char(text, static_cast<size_t>(e), utf8));
     }
     if (e >= len) break;
-    if (e == s) e = s + 1;  // a tab wider than the line
+    if (e == s)
+      e = static_cast<int>(
+          next_char(text, static_cast<size_t>(s), utf8));  // a tab wider than the line
     int b;
     if (text[static_cast<size_t>(e)] == ' ') {
       b = e;

@@ -22,6 +22,9 @@ class MemoText {
   // The line end of new breaks: the text's first one, CR LF for a text
   // without any.
   Eol style = Eol::kCrLf;
+  // The lines hold UTF-8, each character one column on the screen, rather
+  // than CP437 bytes.
+  bool utf8 = false;
 
   // The text taken over, its lines slices of it.
   static MemoText parse(std::string&& text);
@@ -65,14 +68,20 @@ class MemoText {
   std::vector<size_t> free_;  // entries of owned_ no line uses
 };
 
+// Where the character after the one at byte i starts, and where the one
+// before it starts: one byte away in CP437 text, a whole character away
+// in UTF-8.
+size_t next_char(std::string_view text, size_t i, bool utf8);
+size_t prev_char(std::string_view text, size_t i, bool utf8);
+
 // Visual width of text[from, to) starting at column 0, tabs advancing to
 // the next multiple of tab.
-int visual_width(std::string_view text, int from, int to, int tab);
+int visual_width(std::string_view text, int from, int to, int tab, bool utf8 = false);
 
 // Where the display lines of one hard line start (the first at 0). A line
 // breaks after the last blank that fits into width columns; blanks at a
 // break stay on the line they end; a word wider than the line is cut.
-std::vector<int> wrap_line(std::string_view text, int width, int tab);
+std::vector<int> wrap_line(std::string_view text, int width, int tab, bool utf8 = false);
 
 // Number of display lines of a text formatted at line_length (a line end at
 // the very end starts no further line).

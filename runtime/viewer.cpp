@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dos/drives.h"
@@ -13,11 +14,13 @@
 #include "runtime/keyboard.h"
 #include "runtime/rt_part.h"
 #include "runtime/screen.h"
+#include "runtime/text_search.h"
 
 namespace bx {
 namespace {
 
 constexpr int kTabStop = 8;
+constexpr int kCtrlL = 12;
 
 // The file's start tells whether it is UTF-8 text: the whole file is never
 // read, so that a file of any size opens at once.
@@ -42,6 +45,10 @@ struct Viewer {
   int64_t first = 0;  // where the window's top line starts
   int bar = 0;        // window row of the current line
   int hoff = 0;       // columns scrolled off to the left
+
+  int status_row = -1;  // FT_DFSTATUS: the row of the name and position
+  std::string name;     // CP437
+  std::string note;     // said on the status line until the next key
 
   // Starts of the lines shown, and of the line after them (or -1).
   std::vector<int64_t> shown;
@@ -84,8 +91,57 @@ struct Viewer {
       }
       put_text(top + r, left, text, !browse && has && r == bar ? bar_attr : text_attr);
     }
+    draw_status();
     SETPOS(top + bar, left);
     DISPEND();
+  }
+
+  // Where the window stands in the file, as far as the bottom line goes.
+  std::string position() const {
+    if (first == 0 && after < 0) return "All";
+    if (first == 0) return "Top";
+    if (after < 0) return "End";
+    return std::to_string(after * 100 / std::max<int64_t>(1, file.size())) + "%";
+  }
+
+  void draw_status() {
+    if (status_row < 0) return;
+    std::string right = position() + " ";
+    std::string shown = " " + (note.empty() ? name : note);
+    int room = std::max(0, cols - static_cast<int>(right.size()));
+    shown.resize(static_cast<size_t>(room), ' ');
+    put_text(status_row, left, shown + right, bar_attr);
+  }
+
+  // Looks for the text from the line after the current one on, round the
+  // end of the file; the line found becomes the current one.
+  void find(bool ask) {
+    int row = status_row >= 0 ? status_row : top + rows - 1;
+    std::optional<std::string> needle = text_to_find(ask, row, left, left + cols - 1, utf8, note);
+    if (!needle) return;
+    int64_t from = shown.empty() ? 0 : shown[static_cast<size_t>(browse ? 0 : bar)];
+    bool wrapped = false;
+    for (int64_t p = from;;) {
+      p = file.next(p);
+      if (p >= file.size()) {
+        p = 0;
+        wrapped = true;
+      }
+      if (find_text(file.line(p), *needle) != std::string_view::npos) {
+        first = p;
+        bar = 0;
+        layout();
+        if (wrapped) note = "Search wrapped";
+        return;
+      }
+      if (p == from) break;
+    }
+    note = "Not found";
+  }
+
+  void wheel(int dir) {
+    for (int i = 0; i < 3; ++i)
+      if (!(dir < 0 ? scroll_up() : scroll_down())) break;
   }
 
   bool scroll_down() {
@@ -181,6 +237,13 @@ int FT_DFSETUP(std::string_view file, int top, int left, int bottom, int right, 
   return 0;
 }
 
+void FT_DFSTATUS(int row, std::string_view name) {
+  Viewer* v = open_viewer().get();
+  if (v == nullptr) return;
+  v->status_row = row;
+  v->name = std::string(name);
+}
+
 int FT_DISPFIL() {
   Viewer* v = open_viewer().get();
   if (v == nullptr) return 0;
@@ -188,6 +251,7 @@ int FT_DISPFIL() {
   for (;;) {
     v->draw();
     int key = INKEY(0);
+    v->note.clear();
     if (SETKEY(key) != nullptr) {
       run_setkey(key, KeyCall{PROCNAME(0), PROCLINE(0), {}});
       continue;
@@ -195,7 +259,22 @@ int FT_DISPFIL() {
     if (key == K_ENTER || key == K_ESC) return key;
     if (key > 0 && key < 256 && v->exit_keys.find(static_cast<char>(key)) != std::string::npos)
       return key;
+    // less's keys for searching, and the editor's.
+    if (key == K_F7 || key == '/') {
+      v->find(true);
+      continue;
+    }
+    if (key == shift_fkey(7) || key == 'n' || key == kCtrlL) {
+      v->find(false);
+      continue;
+    }
     switch (key) {
+      case K_WHEEL_UP:
+        v->wheel(-1);
+        break;
+      case K_WHEEL_DOWN:
+        v->wheel(1);
+        break;
       case K_DOWN:
         v->down();
         break;

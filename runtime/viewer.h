@@ -23,9 +23,14 @@ namespace bx {
 int FT_DFSETUP(std::string_view file, int top, int left, int bottom, int right, int first_line,
                uint8_t text_attr, uint8_t bar_attr, std::string_view exit_keys, bool browse,
                int col_step, int right_margin, int buffer_size);
+// Gives the viewer set up last a status line on a row: the name (CP437)
+// and where the window stands in the file ("Top", "End", a percentage).
+void FT_DFSTATUS(int row, std::string_view name);
 // Shows the file until Enter, Esc or an exit key; returns that key (0 when
 // nothing is set up). Keys: Up, Down, PgUp, PgDn, Home and End (start and
-// end of the file), Left and Right. Keys with a SETKEY action run it.
+// end of the file), Left and Right, the mouse wheel; F7 or "/" asks for a
+// text to find, Shift-F7, "n" or Ctrl-L find it again. Keys with a SETKEY
+// action run it.
 int FT_DISPFIL();
 // Closes the file.
 void FT_DFCLOSE();

@@ -1,6 +1,7 @@
 // The program shell and the terminal check screen.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -86,7 +87,7 @@ class App : public testing::Test {
 };
 
 TEST_F(App, LeadingOptionsAnsweredWithoutRunning) {
-  info_.options = {{"--keytest"}, {"--format", true}};
+  info_.options = {{"--keytest"}, {"--format", true}, {"--name", true, true}};
   struct Case {
     std::vector<std::string> args;
     int status;  // -1: the program runs
@@ -103,6 +104,16 @@ TEST_F(App, LeadingOptionsAnsweredWithoutRunning) {
       {{"--format", "--help"}, -1, "", ""},  // the value of --format
       {{"--format=csv", "--help"}, 0, "Usage: bxtest\n\nMore.\n", ""},
       {{"--keytest"}, -1, "", ""},
+      // An option that takes nothing stands alone; one that takes a value
+      // has it; one that takes the rest of the line takes every word.
+      {{"--keytest", "START"}, 2, "", "bxtest: --keytest takes no argument: START\nUsage:"},
+      {{"--format"}, 2, "", "bxtest: --format needs a value\nUsage: bxtest\nTry"},
+      {{"--format="}, 2, "", "bxtest: --format needs a value\n"},
+      {{"--name"}, 2, "", "bxtest: --name needs a value\n"},
+      {{"--name="}, 2, "", "bxtest: --name needs a value\n"},
+      {{"--name", "my", "stuff"}, -1, "", ""},
+      {{"--name", "--help"}, -1, "", ""},  // a name, even one like an option
+      {{"--name=my", "stuff"}, -1, "", ""},
       // After the leading options the words are the program's own.
       {{"START", "--help"}, -1, "", ""},
       {{"--", "-h"}, -1, "", ""},
@@ -123,6 +134,27 @@ TEST_F(App, LeadingOptionsAnsweredWithoutRunning) {
     EXPECT_EQ(err_.substr(0, std::string(c.err).size()), c.err) << what;
   }
   EXPECT_FALSE(drive_.exists("MENU.BAT"));
+}
+
+TEST(AppOptions, ValueOfTheLeadingOption) {
+  const AppOption format{"--format", true};
+  const AppOption name{"--name", true, true};
+  struct Case {
+    std::vector<std::string> args;
+    const AppOption* option;
+    std::optional<std::string> value;
+  } cases[] = {
+      {{"--format", "csv", "x"}, &format, "csv"},
+      {{"--format=csv"}, &format, "csv"},
+      {{"--name", "my", "stuff"}, &name, "my stuff"},
+      {{"--name=my", "own", "stuff"}, &name, "my own stuff"},
+      {{"--name", "two  blanks"}, &name, "two  blanks"},  // quoted, kept as it is
+      {{"--names", "x"}, &name, std::nullopt},
+      {{"START", "--name", "x"}, &name, std::nullopt},
+      {{}, &name, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(option_value(c.args, *c.option), c.value) << testing::PrintToString(c.args);
 }
 
 TEST_F(App, OutsideEveryDriveStopsAtOnce) {

@@ -10,6 +10,9 @@
 #include "core/dialogs.h"
 #include "maint/help_section.h"
 #include "maint/passreset.h"
+#include "platform/child.h"
+#include "platform/environment.h"
+#include "tests/dos_fixture.h"
 #include "tests/maint_fixture.h"
 
 namespace bx {
@@ -53,9 +56,11 @@ TEST_F(ClearPassword, AsksForEachEntryOfTheNameThatHasOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + std::string("/") + c.answers);
     std::istringstream in(c.answers);
-    std::ostringstream out;
-    EXPECT_EQ(CLEAR_PASSWORD(c.name, in, out), c.status);
-    EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+    std::ostringstream out, err;
+    EXPECT_EQ(CLEAR_PASSWORD(c.name, in, out, err), c.status);
+    // What went wrong goes to the error stream, the rest to the output.
+    const std::string& said = c.status == 0 ? out.str() : err.str();
+    EXPECT_NE(said.find(c.said), std::string::npos) << out.str() << err.str();
     EXPECT_EQ(pass_of("Utilities").empty(), c.utilities_cleared);
     EXPECT_EQ(pass_of("DATE").empty(), c.date_cleared);
     // Back to both protected for the next case.
@@ -71,10 +76,43 @@ TEST_F(ClearPassword, AsksForEachEntryOfTheNameThatHasOne) {
 TEST_F(ClearPassword, WithoutAMenuTableNothingIsDone) {
   std::filesystem::remove(drive.host("BRAXOLIN.DEF"));
   std::istringstream in("y\n");
-  std::ostringstream out;
-  EXPECT_EQ(CLEAR_PASSWORD("DATE", in, out), 1);
-  EXPECT_NE(out.str().find("run this in Braxolin's directory"), std::string::npos);
+  std::ostringstream out, err;
+  EXPECT_EQ(CLEAR_PASSWORD("DATE", in, out, err), 1);
+  EXPECT_NE(err.str().find("run this in Braxolin's directory"), std::string::npos);
+  EXPECT_EQ(out.str(), "");
   EXPECT_FALSE(drive.exists("BRAXOLIN.DEF"));
+}
+
+// The braxolin program itself: --clear-password takes the rest of the line
+// as the name and says what went wrong on standard error; no option ever
+// reaches the start-up, which would take it for a new installation and
+// write C:\MENU.BAT.
+TEST(BraxolinOptions, NeverFallIntoTheInstallPath) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* err;  // found on standard error
+  } cases[] = {
+      {{"--clear-password", "my", "stuff"}, 1, "there is no BRAXOLIN.DEF here"},
+      {{"--clear-password=my stuff"}, 1, "there is no BRAXOLIN.DEF here"},
+      {{"--clear-password"}, 2, "--clear-password needs a value\nUsage:"},
+      {{"--keytest", "now"}, 2, "--keytest takes no argument"},
+      {{"--bogus"}, 2, "unknown option --bogus"},
+  };
+  for (const auto& c : cases) {
+    test::DosFixture f;
+    f.program("run", "exec \"$@\" 2>err.txt");
+    ScopedEnv drives("BRAXOLIN_DRIVES", "C=" + f.drive.path().string());
+    std::vector<std::string> argv{f.drive.host("run").string(), BX_BINARY_DIR "/braxolin"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    std::string what = testing::PrintToString(c.args);
+    EXPECT_EQ(run_program(argv[0], argv, {f.con.in, f.con.out}), c.status) << what;
+    EXPECT_NE(f.drive.read("err.txt").find(c.err), std::string::npos)
+        << what << f.drive.read("err.txt");
+    EXPECT_EQ(f.output(), "") << what;  // nothing on standard output
+    EXPECT_FALSE(f.drive.exists("MENU.BAT")) << what;
+    EXPECT_FALSE(f.drive.exists("BX_RUN.BAT")) << what;
+  }
 }
 
 TEST(ForgottenPasswordHelp, NamesTheCommandLineOption) {

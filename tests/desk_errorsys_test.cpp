@@ -135,7 +135,7 @@ TEST(ErrorHandler, DosErrorCodeInTheAlertAndTheLog) {
     const char* alert;
     const char* logged;
   } cases[] = {
-      {21, "(DOS Error 21)", " (DOS Error 21) "},
+      {21, "Drive not ready (DOS Error 21)", " (DOS Error 21) "},
       {39, "The disk is full (DOS Error 39)", "  The disk is full (DOS Error 39) "},
   };
   for (const auto& c : cases) {

@@ -93,7 +93,7 @@ const Writer kWriters[] = {
     {"contacts/labeldef.cpp", "MEMOWRIT_OWN", 1, Kind::kOwn, "LABEL.LBL"},
     {"contacts/sheetprint.cpp", "MEMOWRIT", 1, Kind::kUsers, "a sheet of labels as PDF"},
     {"run/firstrun.cpp", "MEMOWRIT", 1, Kind::kUsers, "C:\\AUTOEXEC.BAT"},
-    {"run/firstrun.cpp", "CMD_COPYFILE", 1, Kind::kUsers, "C:\\AUTOEXEC.BAK"},
+    {"run/firstrun.cpp", "FILECOPY", 1, Kind::kUsers, "C:\\AUTOEXEC.BAK"},
 };
 // clang-format on
 

@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "files/shell.h"
+#include "runtime/color.h"
 #include "runtime/error.h"
 #include "runtime/keyboard.h"
+#include "runtime/strings.h"
 #include "tests/dos_fixture.h"
 #include "tests/files_test_util.h"
 #include "tests/full_disk.h"
@@ -34,6 +36,15 @@ class FileHandler : public ::testing::Test, public test::FilesFixture {
 // Browser lines on a fresh drive: A:, B:, C:, then the folders and files.
 constexpr int kFirstEntryLine = 4;
 
+// What BX_RUN.BAT holds after the command of Run File and DOS Command: the
+// output stays until a key is pressed, and the browser opens again where
+// it was.
+std::string kept_output(const std::string& browse) {
+  return "@ECHO.\r\n@ECHO Press any key to return to Braxolin\r\n@PAUSE > NUL\r\n"
+         "SET BRAXOLIN_BROWSE=" +
+         browse + "\r\nC:\r\nMENU INTERNAL^02 3\r\n";
+}
+
 TEST_F(FileHandler, EscInTheBrowserEndsAtOnce) {
   h.key(K_ESC);
   EXPECT_EQ(run().how, test::Harness::End::kReturned);
@@ -48,8 +59,8 @@ TEST(FileHandlerRun, RunFileOnlyOnPrograms) {
     std::string bx_run;
   } cases[] = {
       {"R", "Not an executable program!", ""},
-      {"G", "", "C:\r\nCD \\\r\nCALL GAME.EXE\r\nC:\r\nMENU INTERNAL^02 3\r\n"},
-      {"T\rb", "", "C:\r\nCD \\TOOLS\r\nCALL build\r\nC:\r\nMENU INTERNAL^02 3\r\n"},
+      {"G", "", "C:\r\nCD \\\r\nCALL GAME.EXE\r\n" + kept_output("C:\\GAME.EXE")},
+      {"T\rb", "", "C:\r\nCD \\TOOLS\r\nCALL build\r\n" + kept_output("C:\\TOOLS\\build")},
       {"T\rr", "Not an executable program!", ""},
   };
   for (const Case& c : cases) {
@@ -101,7 +112,7 @@ TEST_F(FileHandler, DosCommandBeforeAnyFileRunsInTheRoot) {
   expect_on_row(12, "Enter DOS command line:", 104);
   h.type("dir /w").key(K_ENTER);
   EXPECT_EQ(run().how, test::Harness::End::kExit);
-  EXPECT_EQ(drive.read("BX_RUN.BAT"), "C:\r\nCD \\\r\nCALL dir /w\r\nC:\r\nMENU INTERNAL^02 3\r\n");
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), "C:\r\nCD \\\r\nCALL dir /w\r\n" + kept_output("C:\\"));
 }
 
 TEST_F(FileHandler, DosCommandRunsInTheFolderOfTheLastFile) {
@@ -110,8 +121,8 @@ TEST_F(FileHandler, DosCommandRunsInTheFolderOfTheLastFile) {
   h.keys({'D', K_ENTER});
   h.type("type a.txt").key(K_ENTER);
   EXPECT_EQ(run().how, test::Harness::End::kExit);
-  EXPECT_EQ(drive.read("BX_RUN.BAT"),
-            "C:\r\nCD \"\\My Docs\"\r\nCALL type a.txt\r\nC:\r\nMENU INTERNAL^02 3\r\n");
+  EXPECT_EQ(drive.read("BX_RUN.BAT"), "C:\r\nCD \"\\My Docs\"\r\nCALL type a.txt\r\n" +
+                                          kept_output("\"C:\\My Docs\\a.txt\""));
 }
 
 TEST(FileHandlerErase, AltEGoesToEraseFileWhichAsksFirst) {
@@ -149,37 +160,62 @@ TEST(FileHandlerErase, AltEGoesToEraseFileWhichAsksFirst) {
   }
 }
 
-TEST_F(FileHandler, BuiltInEditorCreatesAFileAndEscDiscards) {
+// A new file is a Linux text file: LF line ends and a final one, in the
+// folder the browser shows; Esc never throws work away without asking.
+TEST_F(FileHandler, BuiltInEditorCreatesAFileAndAsksBeforeEscDiscards) {
   drive.write("KEEP.TXT", "old text");
-  // No file picked: the editor asks for a name; F10 saves.
-  h.keys({K_TAB, 'F', K_ENTER});
+  drive.write("Scripts/x", "");
+  // In Scripts, no file picked: the editor asks for a name; F10 saves.
+  h.keys({'S', K_ENTER, K_TAB, 'F', K_ENTER});
   expect_on_row(12, "Enter file name to edit/create:", 107);
-  h.type("new.txt").key(K_ENTER);
-  h.then([&] { EXPECT_EQ(G.H, 108); });
-  h.type("hello").key(K_F10);
-  // Then KEEP.TXT in the editor: Esc gives the changes up.
-  h.keys({'K', K_ENTER, 'F', K_ENTER});
+  h.type("hi.sh").key(K_ENTER);
+  h.then([&] {
+    EXPECT_EQ(G.H, 108);
+    // The status line: the file, where the cursor is, insert mode.
+    EXPECT_NE(h.row(3).find("C:\\Scripts\\hi.sh"), std::string::npos) << h.row(3);
+    EXPECT_NE(h.row(3).find("Line 1/1  Col 1  Ins"), std::string::npos) << h.row(3);
+  });
+  h.type("#!/bin/sh").key(K_ENTER).type("echo hi").then([&] {
+    EXPECT_NE(h.row(3).find("Modified  Line 2/2  Col 8  Ins"), std::string::npos) << h.row(3);
+  });
+  h.key(K_F10);
+  // KEEP.TXT in the editor: Esc with changes asks; Esc there goes on
+  // editing, N leaves the file as it was.
+  h.keys({'.', '.', K_ENTER, 'K', K_ENTER, 'F', K_ENTER});
   h.type("more ").key(K_ESC);
-  expect_on_row(12, "Changes discarded!");
-  h.keys({' ', K_ESC});
+  expect_on_row(12, "Save changes? (Y/N/Esc)", 108);
+  h.key(K_ESC).type("and ").key(K_ESC);
+  expect_on_row(12, "Save changes? (Y/N/Esc)", 108);
+  h.key('n');
+  h.then([&] { EXPECT_EQ(G.H, 101); });  // back in the browser at once
+  // Y saves; a text without changes leaves without a question.
+  h.keys({K_ENTER, 'F', K_ENTER}).type("new ").keys({K_ESC, 'y'});
+  h.keys({K_ENTER, 'F', K_ENTER, K_ESC});
+  h.then([&] { EXPECT_EQ(G.H, 101); });
+  h.key(K_ESC);
   run();
-  EXPECT_EQ(drive.read("new.txt"), "hello");  // the name as typed
-  EXPECT_EQ(drive.read("KEEP.TXT"), "old text");
+  EXPECT_EQ(drive.read("Scripts/hi.sh"), "#!/bin/sh\necho hi\n");
+  EXPECT_FALSE(drive.exists("hi.sh"));
+  EXPECT_EQ(drive.read("KEEP.TXT"), "new old text");
 }
 
-TEST_F(FileHandler, EditorKeepsAUtf8FileUtf8AndNewNamesAsTyped) {
-  // "Grüße € 中": ü and ß show as CP437 characters, € and 中 as stand-ins.
+TEST_F(FileHandler, EditorKeepsUtf8AndLineEndsAndNewNamesAsTyped) {
+  // "Grüße € 中": ü and ß show as CP437 characters, € and 中 as "?".
   drive.write("gruss.txt",
               "Gr\xc3\xbc\xc3\x9f"
               "e \xe2\x82\xac \xe4\xb8\xad\n");
+  drive.write("dos.txt", "one\r\ntwo");
   h.keys({K_TAB, 'F', K_ENTER});
   h.type("gruss.txt").key(K_ENTER);
   h.then([&] {
-    EXPECT_EQ(h.at(4, 0, 5),
+    EXPECT_EQ(h.at(4, 0, 9),
               "Gr\xc3\xbc\xc3\x9f"
-              "e");  // read back as UTF-8
+              "e ? ?");
   });
-  h.type("\x84").key(K_F10);  // ä over the G
+  h.type("\x84").key(K_F10);  // ä before the G
+  // A DOS file keeps CR LF and no final line end.
+  h.keys({K_TAB, 'F', K_ENTER});
+  h.type("dos.txt").keys({K_ENTER, K_CTRL_END, K_ENTER}).type("three").key(K_F10);
   // A new file named with an umlaut: UTF-8 name and text, in the case typed.
   h.keys({K_TAB, 'F', K_ENTER});
   h.type("Gr\x81n.txt").key(K_ENTER);
@@ -187,9 +223,10 @@ TEST_F(FileHandler, EditorKeepsAUtf8FileUtf8AndNewNamesAsTyped) {
   h.key(K_ESC);
   run();
   EXPECT_EQ(drive.read("gruss.txt"),
-            "\xc3\xa4r\xc3\xbc\xc3\x9f"
+            "\xc3\xa4Gr\xc3\xbc\xc3\x9f"
             "e \xe2\x82\xac \xe4\xb8\xad\n");
-  EXPECT_EQ(drive.read("Gr\xc3\xbcn.txt"), "\xc3\x9f");
+  EXPECT_EQ(drive.read("dos.txt"), "one\r\ntwo\r\nthree");
+  EXPECT_EQ(drive.read("Gr\xc3\xbcn.txt"), "\xc3\x9f\n");
 }
 
 TEST_F(FileHandler, EditorNamesThatOpenNothing) {
@@ -236,12 +273,12 @@ TEST_F(FileHandler, EditorRefusesAFileAboveItsLimit) {
     if (*c.refusal) {
       expect_on_row(12, "File is too large to edit!");
       expect_on_row(13, c.refusal);
+      h.key(' ');
     } else {
       h.then([&] { EXPECT_EQ(G.H, 108) << c.limit; });  // in the editor
       h.key(K_ESC);
-      expect_on_row(12, "Changes discarded!");
     }
-    h.keys({' ', K_ESC});
+    h.key(K_ESC);
     run();
   }
   EXPECT_EQ(drive.read("BIG.TXT"), std::string(2048, 'x'));
@@ -302,10 +339,11 @@ TEST(FileHandlerCopy, CopyOrMoveThatFailsSaysSoAndTheRunGoesOn) {
     const char* name;  // typed over the proposed name ("" keeps it)
     bool full_disk;
     const char* message;
-    const char* code;
+    const char* code;  // the host's words, then the DOS code
   } cases[] = {
       {"move into a missing folder", "M", "NOWHERE", "", false, "Unable to move file!",
-       "(DOS Error 3)"},
+       "No such file or directory (DOS Error 3)"},
+      // The test's full disk is a limit on the size of a file.
       {"copy on a full disk", "C", "", "B.TXT", true, "Unable to copy file!",
        "The disk is full (DOS Error 39)"},
   };
@@ -411,6 +449,45 @@ TEST_F(FileHandler, NewDirectoryOpensTheBrowsersEntry) {
                    "ber"));
 }
 
+// The browser comes back on the file a command worked on, or on the one
+// that took its place; on a folder made; and, after Run File and DOS
+// Command have ended the run, in the folder and on the entry it showed.
+TEST_F(FileHandler, BrowserKeepsItsHighlightAfterEveryCommand) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt", "d.txt"}) drive.write(name, name);
+  auto highlighted = [this] {
+    for (int r = 7; r <= 18; ++r)
+      if (h.attr(r, 5) == color_pair_attr("GR+/GR")) return TRIM(h.at(r, 5, 12));
+    return std::string("(none)");
+  };
+  auto on = [&](const std::string& name) { h.then([=, this] { EXPECT_EQ(highlighted(), name); }); };
+  h.keys({'c', K_ENTER, 'V', K_ENTER, 'q'});  // View
+  on("c.txt");
+  h.keys({K_ENTER, 'C', K_ENTER, K_ENTER}).type("c2.txt").key(K_ENTER);  // Copy
+  on("c.txt");
+  h.keys({K_DOWN, K_ENTER, 'M', K_ENTER, K_ENTER}).type("e.txt").key(K_ENTER);  // Move c2.txt
+  on("d.txt");
+  h.keys({K_UP, K_ALT_E, K_ENTER, 'y'});  // Erase c.txt
+  on("d.txt");
+  h.keys({K_UP, K_TAB, 'N', K_ENTER}).type("new").key(K_ENTER);  // New Directory
+  on("new");
+  h.key(K_ESC);
+  run();
+  EXPECT_FALSE(drive.exists("c.txt"));
+  EXPECT_EQ(drive.read("e.txt"), "c.txt");
+  // Back from a run through the batch file: the folder and entry it names.
+  drive.write("My Docs/x.txt", "");
+  drive.write("My Docs/y.txt", "");
+  forget_browser();
+  resume_browser("\"C:\\My Docs\\y.txt\"");
+  h.then([&] {
+    EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\My Docs\\");
+    EXPECT_EQ(highlighted(), "y.txt");
+  });
+  h.key(K_ESC);
+  run();
+  EXPECT_EQ(browser_place(), "C:\\My Docs\\y.txt");
+}
+
 TEST_F(FileHandler, ViewersByEnding) {
   executable("show", "printf '%s|' \"$@\" >> shown.txt");
   drive.write("my pic.gif", "GIF89a");
@@ -425,8 +502,9 @@ TEST_F(FileHandler, ViewersByEnding) {
   h.keys({'q', K_ESC});
   run();
   // With TXTVIEW set and no GIFVIEW, a picture goes to the text viewer.
+  // (The browser opens on notes.txt, viewed last; the picture is above.)
   G.TXTVIEW = "show";
-  h.keys({K_ENTER, 'V', K_ENTER, K_ESC});
+  h.keys({K_UP, K_ENTER, 'V', K_ENTER, K_ESC});
   run();
   EXPECT_EQ(drive.read("shown.txt"), drive.host("my pic.gif").string() + "|");
 }

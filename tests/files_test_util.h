@@ -16,7 +16,7 @@ namespace bx::test {
 class FilesFixture {
  public:
   FilesFixture() {
-    tree_path().clear();
+    forget_browser();
     OOPS_DIR().clear();
   }
   // The rows of a list window as text, trailing blanks removed, up to the

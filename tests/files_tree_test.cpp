@@ -133,8 +133,13 @@ TEST_F(Browser, DotLinesOnlyInSubfoldersAndTheyLeadUpAndToTheRoot) {
     EXPECT_EQ(rows[4], "..           < DIRECTORY >");
   });
   h.keys({K_DOWN, K_ENTER});  // ".."
-  h.then([&] { EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\A\\B\\"); });
-  h.key(K_ENTER);  // "."
+  h.then([&] {
+    EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\A\\B\\");
+    // Up a level, the folder just left is highlighted.
+    EXPECT_EQ(TRIM(h.at(12, 5, 12)), "C");
+    EXPECT_EQ(h.attr(12, 5), color_pair_attr("GR+/GR"));
+  });
+  h.keys({K_UP, K_UP, K_ENTER});  // "."
   h.then([&] {
     EXPECT_EQ(TRIM(h.at(5, 5, 40)), "C:\\");
     EXPECT_EQ(browser_rows(),
@@ -226,12 +231,23 @@ TEST(BrowserFolders, MakingAndRemovingWithTheirMessages) {
 }
 
 TEST_F(Browser, NewFolderNameRefusesPathCharacters) {
-  h.keys({K_ALT_N, 'a', '.', 'b', K_ENTER});
-  h.then([&] { EXPECT_EQ(G.H, 111); });  // still in the entry
-  h.keys({K_BS, K_BS, K_ENTER, K_ESC});
+  for (const char* bad : {"a/b", "a\\b", "c:x", ".."}) {
+    h.key(K_ALT_N).type(bad).key(K_ENTER);
+    h.then([this, bad] {
+      EXPECT_NE(h.text().find("A directory name may not hold"), std::string::npos) << bad;
+      EXPECT_EQ(G.H, 111);
+    });
+    h.key(' ').then([&] { EXPECT_EQ(G.H, 111); });  // still in the entry
+    h.key(K_ESC);
+  }
+  // A dot is a character like any other in a Linux folder's name.
+  h.key(K_ALT_N).type("v1.2").keys({K_ENTER, K_ESC});
   visit();
-  EXPECT_TRUE(drive.exists("a"));
-  EXPECT_FALSE(drive.exists("a.b"));
+  EXPECT_TRUE(drive.exists("v1.2"));
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(drive.path()))
+    ++entries;
+  EXPECT_EQ(entries, 1u);
 }
 
 // A name that fills the entry does not end it: the Enter typed next ends

@@ -17,6 +17,7 @@
 #include "dos/drives.h"
 #include "platform/cp437.h"
 #include "platform/environment.h"
+#include "platform/keydecode.h"
 #include "runtime/datetime.h"
 #include "runtime/error.h"
 #include "runtime/rt_state.h"
@@ -61,6 +62,20 @@ Harness& Harness::keys(std::initializer_list<int> ks) {
 
 Harness& Harness::type(std::string_view text) {
   for (unsigned char c : text) term_->push_key(c);
+  return *this;
+}
+
+Harness& Harness::typed(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    int len = utf8_char(utf8, i, cp);
+    if (len <= 0) {
+      ADD_FAILURE() << "typed() takes UTF-8";
+      return *this;
+    }
+    if (int k = key_for_char(cp)) term_->push_key(k);
+    i += static_cast<size_t>(len);
+  }
   return *this;
 }
 

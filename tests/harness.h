@@ -45,6 +45,9 @@ class Harness {
   Harness& keys(std::initializer_list<int> ks);
   // Each byte of the text as one key.
   Harness& type(std::string_view text);
+  // UTF-8 text as typed at a UTF-8 terminal: each character one key, its
+  // CP437 code or, for one CP437 lacks, its own key code.
+  Harness& typed(std::string_view utf8);
   Harness& click(int row, int col);
   // No input for this long (virtual time).
   Harness& wait(double seconds);

@@ -1,24 +1,28 @@
 // Text at the host boundary: text files of the editor as UTF-8 or CP437,
-// and names typed on the CP437 screen as host names.
+// names typed on the CP437 screen as host names, and text bound for the
+// host in entry fields.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/cp437.h"
+#include "runtime/host_entry.h"
 #include "runtime/host_text.h"
+#include "tests/harness.h"
 
 namespace bx {
 namespace {
 
-// Every code point of a few scripts, well past the free stand-in bytes.
+std::string saved(const TextFile& f) {
+  std::string out;
+  write_text_file(f, [&](std::string_view piece) { out += piece; });
+  return out;
+}
+
+// Every code point of a script, far more than any table of stand-ins.
 std::string many_characters() {
   std::string s;
-  for (char32_t cp = 0x4E00; cp < 0x4E00 + 60; ++cp) {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-    s += ' ';
-  }
+  for (char32_t cp = 0x4E00; cp < 0x4E00 + 60; ++cp) s += unicode_utf8(cp) + " ";
   return s;
 }
 
@@ -36,64 +40,103 @@ TEST(HostText, LoadAndSaveKeepEveryByte) {
        "\xe2\x82\xac 5, \xc5\x82\xc3\xb3"
        "d\xc5\xba, \xe4\xb8\xad\n",
        true},
-      {"glyphs CP437 gives the control bytes", "\xe2\x98\xba \xe2\x99\xa5 \xe2\x8c\x82\n", true},
       {"control bytes of the file itself", "a\x01\x02\x1b[0m \xe2\x82\xac\x7f\n", true},
-      {"more characters than stand-ins", many_characters(), true},
+      {"more characters than a code page", many_characters(), true},
+      {"plain ASCII is UTF-8", "PATH C:\\DOS\r\n", true},
+      {"no final line end", "one\ntwo", true},
       {"invalid UTF-8 is CP437", "caf\xe9 \xc3\xbc \xff\xfe\r\n", false},
       {"overlong form is not UTF-8", "\xc0\xaf \xc3\xbc", false},
       {"surrogate is not UTF-8", "\xed\xa0\x80 \xc3\xbc", false},
       {"cut off at the end", "\xc3\xbc\xe2\x82", false},
       {"CP437 box lines", "\xc9\xcd\xcd\xbb\r\n\xc8\xcd\xcd\xbc\r\n", false},
-      {"plain ASCII is CP437", "PATH C:\\DOS\r\n", false},
-      {"empty", "", false},
+      {"an empty file", "", true},
   };
   for (const auto& c : cases) {
-    HostText t = text_from_host(c.bytes, false);
-    EXPECT_EQ(t.utf8, c.utf8) << c.what;
-    EXPECT_EQ(text_to_host(t, t.text), c.bytes) << c.what;
-    // Taken over and converted in its own room, then saved in pieces of
-    // three bytes: the same.
-    HostText moved = take_text_from_host(std::string(c.bytes), false);
-    EXPECT_EQ(moved.text, t.text) << c.what;
-    HostEncoder to_host(moved);
-    std::string saved;
-    for (size_t i = 0; i < moved.text.size(); i += 3)
-      saved += to_host.add(std::string_view(moved.text).substr(i, 3));
-    EXPECT_EQ(saved, c.bytes) << c.what;
+    TextFile f = text_file(std::string(c.bytes), false);
+    EXPECT_EQ(f.text.utf8, c.utf8) << c.what;
+    EXPECT_EQ(saved(f), c.bytes) << c.what;
   }
 }
 
-TEST(HostText, EditsTouchOnlyWhatWasEdited) {
-  // "Grüße € ł 中" with a line end; ü and ß are CP437's 0x81 and 0xE1.
-  std::string file =
-      "Gr\xc3\xbc\xc3\x9f"
-      "e \xe2\x82\xac \xc5\x82 \xe4\xb8\xad\n";
-  HostText t = text_from_host(file, false);
-  ASSERT_TRUE(t.utf8);
-  EXPECT_EQ(t.text.substr(0, 6),
-            "Gr\x81\xe1"
-            "e ");
-  ASSERT_EQ(t.text.size(), 12u);  // one byte a character
-  // Typing "ä" (0x84) at the front and deleting the euro sign.
-  std::string edited = "\x84" + t.text.substr(0, 6) + t.text.substr(8);
-  EXPECT_EQ(text_to_host(t, edited),
-            "\xc3\xa4Gr\xc3\xbc\xc3\x9f"
-            "e \xc5\x82 \xe4\xb8\xad\n");
-  // A CP437 file stays CP437: a typed ß is one byte.
-  HostText dos = text_from_host(
-      "Stra\xe1"
-      "e\r\n",
-      false);
-  EXPECT_EQ(text_to_host(dos, "\xe1" + dos.text),
-            "\xe1Stra\xe1"
-            "e\r\n");
-  // A new file is UTF-8.
-  HostText fresh = text_from_host("", true);
-  EXPECT_EQ(text_to_host(fresh,
-                         "Gr\x81\xe1"
-                         "e"),
-            "Gr\xc3\xbc\xc3\x9f"
-            "e");
+// A new file ends in LF line ends; an existing one keeps its line ends and
+// whether it ends in one, whatever lines are added or taken away.
+TEST(HostText, LineEndsOfNewAndExistingFiles) {
+  auto add_line = [](TextFile& f, const std::string& text) {
+    size_t last = f.text.count() - 1;
+    if (f.text.line(last).empty()) {
+      f.text.edit(last) = text;
+    } else {
+      f.text.set_eol(last, f.text.style);
+      f.text.insert(last + 1, text, Eol::kNone);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::string before;
+    bool new_file;
+    std::string after;
+  } cases[] = {
+      {"new file", "", true, "echo hi\nls\n"},
+      {"CR LF, final line end", "a\r\n", false, "a\r\necho hi\r\nls\r\n"},
+      {"CR LF, none at the end", "a\r\nb", false, "a\r\nb\r\necho hi\r\nls"},
+      {"LF", "a\n", false, "a\necho hi\nls\n"},
+      {"one UTF-8 line takes LF", "a", false, "a\necho hi\nls"},
+      {"one CP437 line takes CR LF", "\x81", false, "\x81\r\necho hi\r\nls"},
+  };
+  for (const auto& c : cases) {
+    TextFile f = text_file(std::string(c.before), c.new_file);
+    add_line(f, "echo hi");
+    add_line(f, "ls");
+    EXPECT_EQ(saved(f), c.after) << c.what;
+  }
+  // The empty line the final line end leaves, taken away: the line end stays.
+  TextFile f = text_file("one\ntwo\n", false);
+  f.text.erase(f.text.count() - 1);
+  f.text.set_eol(f.text.count() - 1, Eol::kNone);
+  EXPECT_EQ(saved(f), "one\ntwo\n");
+}
+
+// Fields of text bound for the host: what CP437 lacks stands in as a
+// control byte and comes back whole.
+TEST(HostText, HostEntryKeepsWhatTheScreenCannotShow) {
+  test::Harness h;
+  HostEntry entry;
+  // "Łódź/日本 ü", an invalid byte and a tab in a host name.
+  const std::string name =
+      "\xc5\x81\xc3\xb3"
+      "d\xc5\xba/\xe6\x97\xa5\xe6\x9c\xac \xc3\xbc\xff\t";
+  std::string shown = entry.shown(name);
+  ASSERT_EQ(shown.size(), 11u);  // one column a character
+  EXPECT_EQ(shown.substr(1, 2),
+            "\xa2"
+            "d");  // ó is CP437's
+  EXPECT_EQ(shown.substr(8, 1), "\x81");
+  EXPECT_EQ(entry.host(shown), name);
+  // Edited: the stand-ins still give their characters back; typed CP437
+  // becomes UTF-8.
+  EXPECT_EQ(entry.host("\x84" + shown.substr(0, 4)),
+            "\xc3\xa4\xc5\x81\xc3\xb3"
+            "d\xc5\xba");
+  // A character typed at the terminal gets a stand-in of its own (the same
+  // one for the same character).
+  char l = typed_stand_in(0x141);
+  EXPECT_EQ(l, shown[0]);
+  char kanji = typed_stand_in(0x5B57);
+  EXPECT_NE(kanji, 0);
+  EXPECT_EQ(entry.host(std::string(1, kanji)), unicode_utf8(0x5B57));
+  // Out of stand-ins: a name shown whole still comes back whole.
+  std::string many = many_characters();
+  EXPECT_EQ(entry.host(entry.shown(many)), many);
+}
+
+TEST(HostText, NoStandInsWithoutAHostEntry) {
+  test::Harness h;
+  EXPECT_EQ(typed_stand_in(0x141), 0);
+  {
+    HostEntry outer;
+    EXPECT_NE(typed_stand_in(0x141), 0);
+  }
+  EXPECT_EQ(typed_stand_in(0x141), 0);
 }
 
 TEST(HostText, TypedNamesBecomeUtf8PickedNamesKeepTheirBytes) {

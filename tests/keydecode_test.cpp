@@ -85,6 +85,8 @@ TEST(KeyDecode, KeySequencesOfTheCommonTerminals) {
       {"\t\x1b[Z", {K_TAB, K_SH_TAB}},
       {"\r\n", {K_ENTER, K_CTRL_ENTER}},
       {"\x7f\x08", {K_BS, K_BS}},
+      {"\x1b\x7f\x1b\x08\x1b[127;3u", {K_ALT_BS, K_ALT_BS, K_ALT_BS}},
+      {"\x17\x15", {K_CTRL_W, K_CTRL_U}},  // Ctrl-W is not Ctrl-End
       {"\x1b[127;5u", {K_CTRL_BS}},
       {"\x1b[13;5u\x1b[27;5;97~", {K_CTRL_ENTER, 1}},
       {"\x01\x03\x1a", {1, K_CTRL_C, 26}},  // Ctrl-C is not PgDn
@@ -102,8 +104,11 @@ TEST(KeyDecode, KeySequencesOfTheCommonTerminals) {
       // Characters: UTF-8 to CP437 where it has them.
       {"a Z~", {'a', ' ', 'Z', '~'}},
       {"\xc3\xa9\xe2\x96\x91\xc2\xa0", {0x82, 0xB0, 0xFF}},
-      {"\xe2\x82\xac", {}},        // the euro sign is not in CP437
-      {"\xe2\x98\xba", {}},        // the smiley's code 1 would read as Home
+      // What CP437 lacks comes as a key of its own, for text bound for the
+      // host (the smiley's CP437 code 1 would read as Home).
+      {"\xe2\x82\xac\xc5\x81\xe6\x97\xa5", {char_key(0x20AC), char_key(0x141), char_key(0x65E5)}},
+      {"\xe2\x98\xba", {char_key(0x263A)}},
+      {"\xc2\x85", {}},            // a C1 control stands for nothing
       {"\xff\xc3(a", {'(', 'a'}},  // invalid bytes are dropped one by one
       // Unknown and broken sequences go without a trace.
       {"\x1b[99~x", {'x'}},
@@ -140,7 +145,7 @@ TEST(KeyDecode, SequencesArrivingInPieces) {
   EXPECT_EQ(feed(bytes), std::vector<int>{10000 + 12 * 100 + 40});
 }
 
-TEST(KeyDecode, MousePressesOnly) {
+TEST(KeyDecode, MousePressesAndTheWheel) {
   struct Case {
     const char* bytes;
     std::vector<int> events;  // 10000 + row * 100 + col
@@ -150,9 +155,11 @@ TEST(KeyDecode, MousePressesOnly) {
       {"\x1b[<16;5;2M", {10000 + 100 + 4}},  // with Ctrl
       {"\x1b[<0;41;13m", {}},                // release
       {"\x1b[<32;41;13M", {}},               // motion
-      {"\x1b[<64;41;13M\x1b[<65;1;1M", {}},  // wheel
-      {"\x1b[M !!", {10000}},                // the older report
-      {"\x1b[M#!!", {}},                     // its release
+      {"\x1b[<64;41;13M\x1b[<65;1;1M", {K_WHEEL_UP, K_WHEEL_DOWN}},
+      {"\x1b[<66;1;1M\x1b[<65;1;1m", {}},  // sideways; a wheel "release"
+      {"\x1b[Ma!!", {K_WHEEL_DOWN}},       // the older report's wheel
+      {"\x1b[M !!", {10000}},              // the older report
+      {"\x1b[M#!!", {}},                   // its release
   };
   for (const auto& c : cases)
     EXPECT_EQ(keys_of(c.bytes), c.events) << testing::PrintToString(c.bytes);

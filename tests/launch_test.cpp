@@ -21,8 +21,16 @@ using Launch = test::MenuRun;
 const std::string kStartText = "CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n";
 const std::string kMenuBat =
     "ECHO OFF\r\nC:\r\nCD \\\r\nBRAXOLIN //E0 //BC START %1 %2\r\nBX_RUN\r\n";
+// Without the pause flag the output stays on the screen until a key when
+// the program fails, and always when it cannot be found (its message
+// would be gone at once).
+const std::string kKeepOnFailure =
+    "@IF ERRORLEVEL 1 ECHO.\r\n@IF ERRORLEVEL 1 ECHO Press any key to return to Braxolin\r\n"
+    "@IF ERRORLEVEL 1 PAUSE > NUL\r\n";
+const std::string kKeep = "@ECHO.\r\n@ECHO Press any key to return to Braxolin\r\n@PAUSE > NUL\r\n";
 
 TEST_F(Launch, ProgramsBecomeBxRunBat) {
+  drive.write("UTIL/ED.EXE", "");
   add_row("DOS FUNCTIONS", "X", "C:\\X.EXE", "-v");             // button 10
   add_row("UTILITIES", "Editor", "C:\\UTIL\\ED.EXE", "$FILE");  // button 4
   add_row("MAIN MENU", "R&D|Sales");
@@ -47,19 +55,21 @@ TEST_F(Launch, ProgramsBecomeBxRunBat) {
       {"root folder",
        {"START", "DOS^FUNCTIONS", "10"},
        "",
-       "C:\r\nCD \\\r\nCALL X.EXE -v\r\nC:\r\nMENU DOS^FUNCTIONS 10\r\n",
+       "C:\r\nCD \\\r\nCALL X.EXE -v\r\n" + kKeep + "C:\r\nMENU DOS^FUNCTIONS 10\r\n",
        true},
       {"picked file",
        {"START", "UTILITIES", "4"},
        "\x1b"
        "C:\\DOC\\A.TXT\r\r",
-       "C:\r\nCD \\UTIL\r\nCALL ED.EXE C:\\DOC\\A.TXT\r\nC:\r\nMENU UTILITIES 4\r\n",
+       "C:\r\nCD \\UTIL\r\nCALL ED.EXE C:\\DOC\\A.TXT\r\n" + kKeepOnFailure +
+           "C:\r\nMENU UTILITIES 4\r\n",
        true},
       {"picked file with blanks",
        {"START", "UTILITIES", "4"},
        "\x1b"
        "C:\\MY DOCS\\50% A.TXT\r\r",
-       "C:\r\nCD \\UTIL\r\nCALL ED.EXE \"C:\\MY DOCS\\50%% A.TXT\"\r\nC:\r\nMENU UTILITIES 4\r\n",
+       "C:\r\nCD \\UTIL\r\nCALL ED.EXE \"C:\\MY DOCS\\50%% A.TXT\"\r\n" + kKeepOnFailure +
+           "C:\r\nMENU UTILITIES 4\r\n",
        true},
       {"category key with operators",
        {"START", "R&D|SALES", "1"},
@@ -182,7 +192,7 @@ TEST_F(Launch, EscInAPromptLaunchesNothing) {
 TEST_F(Launch, FileChosenInThePickerArrivesInTheCommandLine) {
   std::filesystem::create_directory(drive.host("DOCS"));
   drive.write("DOCS/A.TXT", "a");
-  add_row("UTILITIES", "Editor", "ED.EXE", "$FILE");  // button 4
+  add_row("UTILITIES", "Editor", "ZZEDIT.EXE", "$FILE");  // button 4
   // Drives A: to C: come first, then the folder DOCS; its last line is the file.
   h.key(K_ENTER).key(K_HOME).key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER);
   h.key(K_END).key(K_ENTER).then([&] {
@@ -192,7 +202,8 @@ TEST_F(Launch, FileChosenInThePickerArrivesInTheCommandLine) {
   h.key(K_ENTER).then([&] { EXPECT_EQ(h.at(14, 25, 30), PADR("C:\\DOCS\\A.TXT", 30)); });
   h.key(K_ENTER);
   EXPECT_EQ(start({"START", "UTILITIES", "4"}).how, End::kExit);
-  EXPECT_EQ(drive.read("BX_RUN.BAT"), "CALL ED.EXE C:\\DOCS\\A.TXT\r\nC:\r\nMENU UTILITIES 4\r\n");
+  EXPECT_EQ(drive.read("BX_RUN.BAT"),
+            "CALL ZZEDIT.EXE C:\\DOCS\\A.TXT\r\n" + kKeep + "C:\r\nMENU UTILITIES 4\r\n");
 }
 
 TEST_F(Launch, BxRunBatThatCannotBeWrittenKeepsTheMenu) {

@@ -130,6 +130,42 @@ TEST(Achoice, LetterSearchFromTheKeyRoutine) {
   for (const auto& c : cases) EXPECT_EQ(pick(items, c.keys, true, MCHOICE), c.want);
 }
 
+// Letters typed quickly one after another make a prefix: "do" finds the
+// folder "docs" past the drive lines, as a user of mc or a file dialog
+// expects; after a pause a letter starts a new one.
+TEST(Achoice, TypedPrefixAndTheWheel) {
+  const std::vector<std::string> items = {"Drive A:", "Drive B:",  "Drive C:", "DOS",
+                                          "docs",     "Downloads", "readme"};
+  struct Case {
+    const char* what;
+    std::vector<int> keys;  // 0: a pause of two seconds
+    int want;
+  } cases[] = {
+      {"one letter cycles", {'d', 'd', K_ENTER}, 3},
+      {"two letters", {'d', 'o', K_ENTER}, 4},
+      {"three letters", {'d', 'o', 'c', K_ENTER}, 5},
+      {"any case", {'D', 'O', 'W', K_ENTER}, 6},
+      {"a pause starts anew", {'d', 'o', 0, 'r', K_ENTER}, 7},
+      {"no such prefix: the letter alone", {'d', 'x', K_ENTER}, 2},
+  };
+  for (const auto& c : cases) {
+    test::Harness h;
+    for (int k : c.keys) {
+      if (k == 0)
+        h.wait(2);
+      else
+        h.key(k);
+    }
+    int result = -1;
+    h.run([&] { result = ACHOICE(5, 10, 9, 29, items, true, MCHOICE); });
+    EXPECT_EQ(result, c.want) << c.what;
+  }
+  // The wheel moves three items a notch, and stops at the ends.
+  EXPECT_EQ(pick(numbered(20), {K_WHEEL_DOWN, K_WHEEL_DOWN, K_WHEEL_UP, K_ENTER}), 4);
+  EXPECT_EQ(pick(numbered(20), {K_WHEEL_UP, K_ENTER}), 1);
+  EXPECT_EQ(pick(numbered(5), {K_WHEEL_DOWN, K_WHEEL_DOWN, K_ENTER}), 5);
+}
+
 TEST(Achoice, MouseRowCodesMoveThenChoose) {
   // Window rows 5-9: codes 201-205. Start on item 3, shown on row 2.
   struct Case {

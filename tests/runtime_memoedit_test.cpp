@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/dialogs.h"
 #include "core/listkeys.h"
 #include "core/shared.h"
+#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "runtime/keyboard.h"
 #include "runtime/memoedit.h"
 #include "runtime/rt_state.h"
+#include "runtime/strings.h"
 #include "tests/harness.h"
 #include "tests/key_lists.h"
 
@@ -148,6 +151,227 @@ TEST(MemoEdit, WordWrapStaysOnTheScreen) {
   std::string out;
   h.run([&] { out = MEMOEDIT("", 2, 0, 20, 11, true, nullptr, 10, 4); });
   EXPECT_EQ(out, " world again");
+}
+
+// The file editor's text: UTF-8 kept as it is, with the status line, undo
+// and search of MemoOptions.
+struct FileEdit {
+  std::string text;
+  bool saved;
+  std::string status;  // the status line as the editor last drew it
+};
+
+FileEdit edit_file(const std::string& bytes, bool utf8, const std::vector<int>& keys,
+                   const std::function<MemoLeave()>& on_leave = {}) {
+  test::Harness h;
+  rt_state().sets.insert = true;
+  for (int k : keys) h.key(k);
+  MemoText text = MemoText::parse(std::string(bytes));
+  text.utf8 = utf8;
+  if (text.count() == 1) text.style = Eol::kLf;
+  MemoOptions options;
+  options.status_row = 1;
+  options.name = "NOTES.TXT";
+  options.on_leave = on_leave;
+  bool saved = false;
+  h.run([&] { saved = MEMOEDIT(text, 2, 0, 20, 79, true, nullptr, 0, 4, options); });
+  return {text.join(), saved, TRIM(h.row(1))};
+}
+
+// The keys of UTF-8 text as a user types it.
+std::vector<int> utf8_keys(const std::string& utf8) {
+  std::vector<int> keys;
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    i += static_cast<size_t>(utf8_char(utf8, i, cp));
+    keys.push_back(key_for_char(cp));
+  }
+  return keys;
+}
+
+TEST(MemoEdit, Utf8TextTakesEveryCharacterCp437TextWhatItHas) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool utf8;
+    std::vector<int> keys;
+    std::string want;
+  } cases[] = {
+      {"typed into ASCII", "ab\n", true,
+       utf8_keys("Gr\u00fc\u00dfe \u0141\u00f3d\u017a \u65e5\u672c "),
+       "Gr\u00fc\u00dfe \u0141\u00f3d\u017a \u65e5\u672c ab\n"},
+      {"Backspace and Del take whole characters",
+       "\u65e5\u672cx",
+       true,
+       {K_RIGHT, K_DEL, K_BS},
+       "x"},
+      {"overwrite takes a whole character", "\u00fc\u65e5", true,
+       std::vector<int>{K_INS, K_RIGHT} + typed("e"), "\u00fce"},
+      {"arrows step over characters", "\u0141x\u0142", true,
+       std::vector<int>{K_RIGHT, K_RIGHT} + typed("-"), "\u0141x-\u0142"},
+      {"CP437 text takes its own bytes",
+       "Stra\xe1"
+       "e",
+       false, typed("\x81"),
+       "\x81Stra\xe1"
+       "e"},
+      {"CP437 text refuses what it cannot hold", "ab", false, utf8_keys("\u0141"), "ab"},
+  };
+  for (const auto& c : cases) {
+    FileEdit e = edit_file(c.text, c.utf8, c.keys + std::vector<int>{K_CTRL_W});
+    EXPECT_EQ(e.text, c.want) << c.what;
+  }
+  // A character that cannot be saved is said on the status line.
+  FileEdit refused = edit_file("ab", false, utf8_keys("\u0141"));
+  EXPECT_NE(refused.status.find("not UTF-8"), std::string::npos) << refused.status;
+}
+
+TEST(MemoEdit, Utf8TextShowsCp437GlyphsAndQuestionMarks) {
+  test::Harness h;
+  MemoText text = MemoText::parse(std::string("Gr\u00fc\u00dfe \u20ac\u65e5|"));
+  text.utf8 = true;
+  h.then([&] {
+    EXPECT_EQ(h.at(2, 0, 9), "Gr\u00fc\u00dfe ??|");
+    EXPECT_EQ(h.ch(2, 2), 0x81);  // CP437's u with diaeresis
+  });
+  h.keys({K_END}).then([&] { EXPECT_EQ(h.term().cursor().col, 9); });  // one column each
+  h.key(K_ESC);
+  h.run([&] { MEMOEDIT(text, 2, 0, 20, 79); });
+}
+
+TEST(MemoEdit, StatusLineAndCtrlEnd) {
+  test::Harness h;
+  rt_state().sets.insert = true;
+  MemoText text = MemoText::parse(std::string("one\ntwo\nthree"));
+  MemoOptions options;
+  options.status_row = 1;
+  options.name = "C:\\NOTES.TXT";
+  h.then([&] {
+    EXPECT_EQ(h.at(1, 0, 13), " C:\\NOTES.TXT");
+    EXPECT_EQ(h.at(1, 59, 21), "Line 1/3  Col 1  Ins ");
+  });
+  // Ctrl-End goes to the end of the text; Ctrl-W saves.
+  h.keys({K_CTRL_END}).then([&] {
+    EXPECT_NE(h.row(1).find("Line 3/3  Col 6  Ins"), std::string::npos) << h.row(1);
+  });
+  h.keys({'!', K_INS}).then([&] {
+    EXPECT_NE(h.row(1).find("Modified  Line 3/3  Col 7  Ovr"), std::string::npos) << h.row(1);
+  });
+  h.keys({K_CTRL_HOME, 'O', K_CTRL_W});
+  bool saved = false;
+  h.run([&] { saved = MEMOEDIT(text, 2, 0, 20, 79, true, nullptr, 0, 4, options); });
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(text.join(), "One\ntwo\nthree!");
+}
+
+TEST(MemoEdit, UndoTakesTheLastChangesBack) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<int> keys;
+    std::string want;
+  } cases[] = {
+      {"a run of typing is one step", "x", typed("hello") + std::vector<int>{K_CTRL_U}, "x"},
+      {"steps one by one", "x",
+       typed("ab") + std::vector<int>{K_ENTER} + typed("cd") + std::vector<int>{K_CTRL_U}, "ab\nx"},
+      {"Alt-Backspace too", "x",
+       typed("ab") + std::vector<int>{K_ENTER} + typed("cd") + std::vector<int>{K_ALT_BS, K_ALT_BS},
+       "abx"},
+      {"all the way back", "one\ntwo",
+       typed("A") + std::vector<int>{K_DOWN, K_CTRL_Y, K_BS, K_DEL, K_CTRL_U, K_CTRL_U, K_CTRL_U,
+                                     K_CTRL_U, K_CTRL_U},
+       "one\ntwo"},
+      {"a deleted line comes back",
+       "one\ntwo\nthree",
+       {K_DOWN, K_CTRL_Y, K_CTRL_U},
+       "one\ntwo\nthree"},
+      {"a joined line comes apart", "ab\r\ncd", {K_DOWN, K_BS, K_CTRL_U}, "ab\r\ncd"},
+      {"typing goes on where undo left it", "x",
+       typed("ab") + std::vector<int>{K_CTRL_U} + typed("c"), "cx"},
+  };
+  for (const auto& c : cases) {
+    FileEdit e = edit_file(c.text, true, c.keys + std::vector<int>{K_CTRL_W});
+    EXPECT_EQ(e.text, c.want) << c.what;
+  }
+  // Undone to the text as it came, Esc leaves without asking.
+  int asked = 0;
+  FileEdit back = edit_file("x", true, typed("ab") + std::vector<int>{K_CTRL_U, K_ESC}, [&] {
+    ++asked;
+    return MemoLeave::kSave;
+  });
+  EXPECT_FALSE(back.saved);
+  EXPECT_EQ(asked, 0);
+}
+
+TEST(MemoEdit, EscWithChangesAsksTheCaller) {
+  struct Case {
+    MemoLeave answer;
+    bool saved;
+  } cases[] = {{MemoLeave::kSave, true}, {MemoLeave::kDrop, false}};
+  for (const auto& c : cases) {
+    int asked = 0;
+    FileEdit e = edit_file("x", true, typed("ab") + std::vector<int>{K_ESC}, [&] {
+      ++asked;
+      return c.answer;
+    });
+    EXPECT_EQ(e.saved, c.saved);
+    EXPECT_EQ(e.text, "abx");  // the edits stay in the caller's text either way
+    EXPECT_EQ(asked, 1);
+  }
+  // Staying: the editing goes on.
+  int asked = 0;
+  FileEdit stay = edit_file(
+      "x", true, typed("a") + std::vector<int>{K_ESC} + typed("b") + std::vector<int>{K_CTRL_W},
+      [&] { return ++asked == 1 ? MemoLeave::kStay : MemoLeave::kDrop; });
+  EXPECT_TRUE(stay.saved);
+  EXPECT_EQ(stay.text, "abx");
+}
+
+TEST(MemoEdit, FindAndFindAgain) {
+  const std::string text = "alpha\nBeta gamma\nbeta\ndelta";
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    std::string want;  // "!" typed where the search left the cursor
+    const char* note;  // on the status line afterwards ("" none)
+  } cases[] = {
+      {"F7 finds, ignoring case", std::vector<int>{K_F7} + typed("beta\r") + typed("!"),
+       "alpha\n!Beta gamma\nbeta\ndelta", ""},
+      {"Shift-F7 finds the next",
+       std::vector<int>{K_F7} + typed("beta\r") + std::vector<int>{shift_fkey(7)} + typed("!"),
+       "alpha\nBeta gamma\n!beta\ndelta", ""},
+      {"Ctrl-L goes round the end",
+       std::vector<int>{K_F7} + typed("ta\r") + std::vector<int>{12, 12, 12} + typed("!"),
+       "alpha\nBe!ta gamma\nbeta\ndelta", "Search wrapped"},
+      {"not found", std::vector<int>{K_F7} + typed("zeta\r") + typed("!"),
+       "!alpha\nBeta gamma\nbeta\ndelta", "Not found"},
+      {"Esc in the prompt",
+       std::vector<int>{K_F7} + typed("beta") + std::vector<int>{K_ESC} + typed("!"),
+       "!alpha\nBeta gamma\nbeta\ndelta", ""},
+  };
+  for (const auto& c : cases) {
+    FileEdit e = edit_file(text, true, c.keys);
+    EXPECT_EQ(e.text, c.want) << c.what;
+  }
+  // The note stays until the next key: checked before one comes.
+  for (const auto& c : cases) {
+    if (!*c.note) continue;
+    std::vector<int> keys(c.keys.begin(), c.keys.end() - 1);
+    test::Harness h;
+    for (int k : keys) h.key(k);
+    h.then([&] { EXPECT_NE(h.row(1).find(c.note), std::string::npos) << h.row(1); });
+    h.key(K_ESC);
+    MemoText t = MemoText::parse(std::string(text));
+    t.utf8 = true;
+    MemoOptions options;
+    options.status_row = 1;
+    h.run([&] { MEMOEDIT(t, 2, 0, 20, 79, true, nullptr, 0, 4, options); });
+  }
+  // A UTF-8 text is searched for what was typed, any character.
+  FileEdit utf = edit_file(
+      "x\n\u0141\u00f3d\u017a", true,
+      std::vector<int>{K_F7} + utf8_keys("\u00f3d\u017a") + std::vector<int>{K_ENTER} + typed("!"));
+  EXPECT_EQ(utf.text, "x\n\u0141!\u00f3d\u017a");
 }
 
 TEST(MemoEdit, MemoLineAndCount) {

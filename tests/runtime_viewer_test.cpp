@@ -6,6 +6,7 @@
 
 #include "platform/textpieces.h"
 #include "runtime/keyboard.h"
+#include "runtime/strings.h"
 #include "runtime/viewer.h"
 #include "tests/harness.h"
 
@@ -132,6 +133,47 @@ TEST_F(ViewerFixture, BinaryBytesAsGlyphsAndLongLinesInPieces) {
   h.keys({K_RIGHT, K_RIGHT}).then([&] { EXPECT_EQ(h.at(4, 0, 7), "\xE2\x96\x91     B"); });
   h.key(K_ESC);
   run(false, 128);
+}
+
+// The file editor's viewer: the name and where the window stands on a
+// status line, a search as in less, and the mouse wheel.
+TEST_F(ViewerFixture, StatusSearchAndWheel) {
+  write_lines(30);
+  auto status = [&](const char* where) {
+    return [this, where] {
+      EXPECT_EQ(h.at(3, 0, 12), " C:\\VIEW.TXT");
+      EXPECT_EQ(TRIM(h.row(3)).substr(TRIM(h.row(3)).size() - std::string(where).size()), where);
+    };
+  };
+  h.then(status("Top"));
+  h.keys({K_WHEEL_DOWN, K_WHEEL_DOWN}).then([&] {
+    EXPECT_EQ(h.at(4, 0, 7), "line 7 ");
+    status("34%")();  // by bytes, to the window's last line
+  });
+  h.key(K_WHEEL_UP).then([&] { EXPECT_EQ(h.at(4, 0, 7), "line 4 "); });
+  // "/" asks, on the status line; the line found comes to the top.
+  h.key('/').then([&] { EXPECT_EQ(h.at(3, 0, 7), " Find: "); });
+  h.type("LINE 2\r").then([&] {
+    EXPECT_EQ(h.at(4, 0, 7), "line 20");
+    EXPECT_EQ(h.attr(4, 0), 0x0E);  // the current line
+  });
+  h.key('n').then([&] { EXPECT_EQ(h.at(4, 0, 7), "line 21"); });
+  h.keys({K_END, 'n'}).then([&] {
+    EXPECT_EQ(h.at(4, 0, 7), "line 2 ");  // round the end
+    EXPECT_NE(h.row(3).find("Search wrapped"), std::string::npos) << h.row(3);
+  });
+  h.keys({K_F7}).type("nowhere\r").then([&] {
+    EXPECT_NE(h.row(3).find("Not found"), std::string::npos) << h.row(3);
+    EXPECT_EQ(h.at(4, 0, 7), "line 2 ");
+  });
+  h.key(K_END).then(status("End"));
+  h.key('q');
+  h.run([&] {
+    ASSERT_EQ(FT_DFSETUP("C:\\VIEW.TXT", 4, 0, 8, 79, 1, 0x0F, 0x0E, "Qq", false, 1, 128, 4096), 0);
+    FT_DFSTATUS(3, "C:\\VIEW.TXT");
+    EXPECT_EQ(FT_DISPFIL(), 'q');
+    FT_DFCLOSE();
+  });
 }
 
 TEST_F(ViewerFixture, MissingFile) {

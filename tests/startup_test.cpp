@@ -14,6 +14,7 @@
 #include "dos/drives.h"
 #include "dos/login_start.h"
 #include "native/sysinfo.h"
+#include "platform/environment.h"
 #include "platform/hostfile.h"
 #include "run/braxolin.h"
 #include "runtime/error.h"
@@ -23,6 +24,7 @@
 #include "runtime/tables.h"
 #include "tests/full_disk.h"
 #include "tests/harness.h"
+#include "tests/pty.h"
 
 namespace bx {
 namespace {
@@ -59,6 +61,16 @@ class Startup : public ::testing::Test {
       for (size_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(h.at(row + static_cast<int>(i), col, static_cast<int>(lines[i].size())),
                   lines[i]);
+    });
+  }
+
+  // Checks, when the program next waits, that each text stands on some row
+  // of the screen.
+  void expect_said(const std::vector<std::string>& texts) {
+    h.then([this, texts] {
+      std::string screen = h.text();
+      for (const auto& t : texts)
+        EXPECT_NE(screen.find(t), std::string::npos) << t << "\n" << screen;
     });
   }
 
@@ -108,7 +120,12 @@ TEST_F(Startup, FirstStartCreatesTheTableAndAsksFirstRunQuestions) {
               "when you switch on your computer?       Y/N"});
   h.then([] { EXPECT_EQ(G.H, 905); });
   h.key('y');
-  expect_box({"  No AUTOEXEC.BAT found, created a new one  "}, true);
+  // What was written where: the start-up file of DOS, and the login file,
+  // which is what starts the menu on Linux.
+  expect_said({"No AUTOEXEC.BAT found, created a new one",
+               "Linux reads no AUTOEXEC.BAT: the menu starts at login",
+               "from a Braxolin block added at the end of", "/.profile"});
+  h.then([] { EXPECT_EQ(G.H, 905); });
   h.key(' ');
   h.then([] { EXPECT_EQ(G.H, 902); });  // the main screen waits
   EXPECT_EQ(start({"//E0", "//BC", "START"}).how, End::kScriptEnd);
@@ -139,7 +156,7 @@ TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
     drive.write("bxdemo.exe", "");
     h.key(c.answer);
     if (c.backup) {
-      expect_box({"  AUTOEXEC.BAT updated, saved to AUTOEXEC.BAK  "}, true);
+      expect_said({"AUTOEXEC.BAT updated, saved to AUTOEXEC.BAK", "added at the end of"});
       h.key(' ');
     }
     expect_box({"Do you wish to view the ", "tutorial Slide Show? Y/N"});
@@ -162,9 +179,14 @@ TEST_F(Startup, FirstRunKeepsAutoexecAsBackupAndOffersTheTutorial) {
 }
 
 TEST_F(Startup, LoginStartBlockIsAddedOnceAndRunsMenuOnlyInAnInteractiveLogin) {
-  ASSERT_EQ(dos::add_login_start(), drive.host(".profile").string());
-  ASSERT_EQ(dos::add_login_start(), drive.host(".profile").string());
+  drive.write(".profile", "PATH=$HOME/bin:$PATH");
+  dos::LoginStart first = dos::add_login_start();
+  EXPECT_EQ(first.path, drive.host(".profile").string());
+  EXPECT_EQ(first.error, 0);
+  EXPECT_FALSE(first.replaced);
+  EXPECT_TRUE(dos::add_login_start().replaced);
   std::string profile = drive.read(".profile");
+  EXPECT_TRUE(profile.starts_with("PATH=$HOME/bin:$PATH\n\n# >>> Braxolin")) << profile;
   size_t at = profile.find(dos::kLoginStartMark);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(profile.find(dos::kLoginStartMark, at + 1), std::string::npos);  // once
@@ -179,6 +201,48 @@ TEST_F(Startup, LoginStartBlockIsAddedOnceAndRunsMenuOnlyInAnInteractiveLogin) {
         "sh -i -c '. ./.profile' </dev/null >/dev/null 2>&1"})
     EXPECT_EQ(std::system((shell + how).c_str()), 0) << how;
   EXPECT_FALSE(drive.exists("ran"));
+}
+
+// A second installation (or a trial run before the real one) answered Y as
+// well: its block takes the place of the one there, so that the login
+// starts the installation answered last, once; the user's lines around it
+// stay.
+TEST_F(Startup, LoginStartBlockOfAnotherInstallIsReplaced) {
+  drive.write(".profile", "umask 022\n");
+  {
+    ScopedEnv drives("BRAXOLIN_DRIVES", "C=/srv/trial/drive");
+    ASSERT_EQ(dos::add_login_start().error, 0);
+  }
+  drive.write(".profile", drive.read(".profile") + "export EDITOR=nano\n");
+  dos::LoginStart again = dos::add_login_start();
+  EXPECT_TRUE(again.replaced);
+  std::string profile = drive.read(".profile");
+  EXPECT_EQ(profile.find("/srv/trial"), std::string::npos) << profile;
+  EXPECT_TRUE(profile.starts_with("umask 022\n\n# >>> Braxolin")) << profile;
+  EXPECT_TRUE(profile.ends_with("# <<< Braxolin <<<\nexport EDITOR=nano\n")) << profile;
+  EXPECT_NE(profile.find("cd '" + drive.path().string() + "'"), std::string::npos) << profile;
+  // A login file kept elsewhere through a link: the file it names changes,
+  // the link stays.
+  drive.write("dotfiles/profile", "umask 022\n");
+  fs::remove(drive.host(".profile"));
+  fs::create_symlink(drive.host("dotfiles/profile"), drive.host(".profile"));
+  ASSERT_EQ(dos::add_login_start().error, 0);
+  EXPECT_TRUE(fs::is_symlink(drive.host(".profile")));
+  EXPECT_NE(drive.read("dotfiles/profile").find(dos::kLoginStartMark), std::string::npos);
+}
+
+// A login file that cannot be written is said in the box after Y, with
+// the host's words; the menu goes on.
+TEST_F(Startup, LoginFileThatCannotBeWrittenIsReported) {
+  fs::create_directories(drive.host(".profile"));  // a folder in its place
+  expect_box({"Do you want Braxolin to start automatically",
+              "when you switch on your computer?       Y/N"});
+  h.key('y');
+  expect_said({"Unable to write the login start into", "/.profile", "(DOS Error 5)"});
+  h.key(' ');
+  h.then([] { EXPECT_EQ(G.H, 902); });
+  EXPECT_EQ(start({"START"}).how, End::kScriptEnd);
+  EXPECT_EQ(drive.read("AUTOEXEC.BAT"), kAdded);
 }
 
 TEST_F(Startup, CommandLineGivesMenuAndButton) {

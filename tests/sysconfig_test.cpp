@@ -139,8 +139,10 @@ TEST_F(SysConfig, AFileThatCannotBeWrittenIsReported) {
   std::filesystem::create_directory(drive.host("BRAXOLIN.CFG"));
   send(std::vector<int>{K_DOWN} + typed("e"));
   h.key(K_F10);
-  h.then(
-      [this] { EXPECT_NE(h.text().find("Unable to save the configuration"), std::string::npos); });
+  h.then([this] {
+    EXPECT_NE(h.text().find("Unable to save the configuration"), std::string::npos);
+    EXPECT_NE(h.text().find("(DOS Error 5)"), std::string::npos) << h.text();  // after the words
+  });
   h.key(' ');
   run();
   EXPECT_EQ(G.LASTDRIVE, "E");

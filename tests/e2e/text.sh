@@ -22,7 +22,8 @@ wait_for "┤DOS UTILITIES├" "the category"
 keys c Enter
 wait_for "VIEW +< DIRECTORY >" "the file handler"
 
-# The File Editor on the UTF-8 file: ü and ß show, "X" replaces the G.
+# The File Editor on the UTF-8 file: ü and ß show, "X" goes before the G
+# (the editor starts in insert mode).
 keys Tab F Enter
 wait_for "Enter file name to edit/create" "the name question"
 tmx send-keys -t "$session" -l "gruss.txt"
@@ -30,7 +31,7 @@ keys Enter
 wait_for "^Grüße" "the UTF-8 text in the editor"
 keys X F10
 wait_for "VIEW +< DIRECTORY >" "back in the file handler"
-cmp -s "$drive/gruss.txt" <(printf 'Xr\xc3\xbc\xc3\x9fe \xe2\x82\xac \xc5\x82 \xe4\xb8\xad\n') ||
+cmp -s "$drive/gruss.txt" <(printf 'XGr\xc3\xbc\xc3\x9fe \xe2\x82\xac \xc5\x82 \xe4\xb8\xad\n') ||
   fail "gruss.txt changed beyond the edit: $(od -c "$drive/gruss.txt")"
 
 # A new file named as typed, with an umlaut.
