@@ -1,5 +1,10 @@
 // braxolin: the menu system.
-#include <iostream>
+#include <ext/stdio_sync_filebuf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <istream>
+#include <ostream>
 
 #include "contacts/contact_cli.h"
 #include "core/batchfiles.h"
@@ -50,13 +55,34 @@ constexpr const char* kHelp =
     "\n"
     "See braxolin(1).\n";
 
+// The standard streams over C's stdin, stdout and stderr, made only where
+// an option prints through them: <iostream> would set up every stream and
+// the locale library at each start, and a start of the menu needs neither.
+struct StdStreams {
+  __gnu_cxx::stdio_sync_filebuf<char> in_buf{stdin}, out_buf{stdout}, err_buf{stderr};
+  std::istream in{&in_buf};
+  std::ostream out{&out_buf};
+  std::ostream err{&err_buf};
+};
+
+void clear_password(const std::string& name) {
+  StdStreams io;
+  bx::ERRORLEVEL(bx::CLEAR_PASSWORD(name, io.in, io.out));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The contact options run without the menu screen.
-  if (auto code =
-          bx::contacts_command({argv + (argc > 0 ? 1 : 0), argv + argc}, std::cout, std::cerr))
-    return *code;
+  // The contact options run without the menu screen (and only they need the
+  // streams made for them).
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  auto contact_option = [](const std::string& a) {
+    return a.starts_with("--import-contacts") || a.starts_with("--export-contacts");
+  };
+  if (std::any_of(args.begin(), args.end(), contact_option)) {
+    StdStreams io;
+    if (auto code = bx::contacts_command(args, io.out, io.err)) return *code;
+  }
   bx::AppInfo info{
       "braxolin", kHelp, "braxolin " BX_VERSION, {{"--keytest"}, {"--clear-password", true}}};
   // The reason stays on the screen: the next batch file pauses over it.
@@ -65,9 +91,9 @@ int main(int argc, char** argv) {
     if (args.size() == 1 && args[0] == "--keytest")
       bx::KEYTEST();
     else if (args.size() == 2 && args[0] == "--clear-password")
-      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[1], std::cin, std::cout));
+      clear_password(args[1]);
     else if (args.size() == 1 && args[0].starts_with("--clear-password="))
-      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(args[0].substr(17), std::cin, std::cout));
+      clear_password(args[0].substr(17));
     else
       bx::BRAXOLIN(args);
   });
