@@ -94,6 +94,7 @@ class TtyTerminal : public Terminal {
   void probe();
   void take_over();
   void give_back(bool at_end);
+  void enter();
   void handle_signals();
   void apply_size();
   void draw();
@@ -129,6 +130,9 @@ class TtyTerminal : public Terminal {
   int rows_ = 0;
   int cols_ = 0;
   int shown_shape_ = -1;  // cursor shape last sent, -1 none
+  // Taking the terminal over, written with the frame that follows: one
+  // write (and one wake-up of the terminal) instead of several.
+  std::string pending_;
 
   CellGrid frame_{};
   CursorState cursor_{};
@@ -187,6 +191,7 @@ TtyTerminal::~TtyTerminal() {
 // The terminal in the state it had before (the modes once the output has
 // gone out); at the end, or for a child program.
 void TtyTerminal::give_back(bool at_end) {
+  pending_.clear();
   std::string out;
   if (mouse_on_ && mouse_capable_) out += kMouseOff;
   if (cursor_shapes_ && shown_shape_ > 0) out += kCursorDefault;
@@ -231,8 +236,13 @@ void TtyTerminal::take_over() {
   tty::arm(fd_, normal_, raw_, restore_);
   started_ = true;
   apply_size();
-  emit(paint_->enter());
-  if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+  enter();
+}
+
+// Full-screen mode and the mouse, sent with the next frame.
+void TtyTerminal::enter() {
+  pending_ = paint_->enter();
+  if (mouse_on_ && mouse_capable_) pending_ += kMouseOn;
 }
 
 void TtyTerminal::apply_size() {
@@ -258,8 +268,7 @@ void TtyTerminal::handle_signals() {
     // modes are the program's again); it is taken over anew and repainted.
     shown_shape_ = -1;
     apply_size();
-    emit(paint_->enter());
-    if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+    enter();
     draw();
   }
   if (tty::take_resized() && started_ && !suspended_) {
@@ -281,7 +290,8 @@ void TtyTerminal::show_notice() {
       "Please make this window larger:",
       "it needs at least " + std::to_string(kCols) + " x " + std::to_string(kRows) + " characters",
       "(now " + std::to_string(cols_) + " x " + std::to_string(rows_) + ")."};
-  std::string out;
+  std::string out = std::move(pending_);
+  pending_.clear();
   paint_->notice(lines, out);
   emit(out);
   full_repaint_ = false;
@@ -297,7 +307,8 @@ void TtyTerminal::draw() {
   int shape = cursor_.shape;
   // Without cursor shapes, the "very visible" cursor stands for insert.
   int visibility = shape == 0 ? 0 : cursor_shapes_ || shape == 1 ? 1 : 2;
-  std::string out;
+  std::string out = std::move(pending_);
+  pending_.clear();
   paint_->frame(frame_, cursor_.row, cursor_.col, visibility, out);
   if (cursor_shapes_ && shape != 0 && shape != shown_shape_) {
     out += shape == 2 ? kCursorInsert : kCursorNormal;
@@ -417,9 +428,8 @@ void TtyTerminal::resume() {
   tty::arm(fd_, normal_, raw_, restore_);
   tty::take_resized();  // the size is read anew below
   apply_size();
-  emit(paint_->enter());
+  enter();
   draw();
-  if (mouse_on_ && mouse_capable_) emit(kMouseOn);
 }
 
 void TtyTerminal::console_line(std::string_view utf8) {
