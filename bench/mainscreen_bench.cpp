@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,28 +74,29 @@ double floor_run() {
 }
 
 // Seconds to the menu's first frame (the clock's AM or PM is drawn last,
-// after the calendar), -1 when none came; the menu is left with Esc, Y.
-double menu_run(const fs::path& program, const std::vector<std::string>& args) {
+// after the calendar), -1 when none came. Through menu, braxolin is then
+// ended by SIGTERM (an orderly end) and menu's batch file runs to its end,
+// so that the next run finds the folder free.
+double menu_run(const fs::path& program, const std::vector<std::string>& args, bool through_menu) {
   PtyChild child(program, args, drive().dir, menu_env());
   double s = child.until_text({"AM", "PM"});
   child.drain(50);
-  child.restart_clock();
-  child.send("\x1b");
-  child.until_text({"Quit"});
-  child.send("Y");
-  child.wait_exit(5000);
+  if (through_menu) {
+    child.signal_children(SIGTERM);
+    child.wait_exit(5000);
+  }
   return s;
 }
 
 void first_frame(benchmark::State& state, const fs::path& program,
-                 const std::vector<std::string>& args) {
+                 const std::vector<std::string>& args, bool through_menu) {
   drive();
   bx::bench::Interleaved turns(state);
   for (auto _ : state) {
     double f = 0, o = 0;
     bool floor_first = turns.floor_first();
     if (floor_first) f = floor_run();
-    o = menu_run(program, args);
+    o = menu_run(program, args, through_menu);
     if (!floor_first) f = floor_run();
     if (f < 0 || o < 0) {
       state.SkipWithError(f < 0 ? "no frame from the floor" : "no frame from the menu");
@@ -105,12 +108,12 @@ void first_frame(benchmark::State& state, const fs::path& program,
 }
 
 void BM_FirstFrame(benchmark::State& state) {
-  first_frame(state, braxolin_path(), {"START", "DOS^FUNCTIONS", "3"});
+  first_frame(state, braxolin_path(), {"START", "DOS^FUNCTIONS", "3"}, false);
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_FirstFrameThroughMenu(benchmark::State& state) {
-  first_frame(state, braxolin_path().parent_path() / "menu", {"DOS^FUNCTIONS", "3"});
+  first_frame(state, braxolin_path().parent_path() / "menu", {"DOS^FUNCTIONS", "3"}, true);
 }
 BENCHMARK(BM_FirstFrameThroughMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,12 @@ class PtyChild {
       read_some(20);
     }
     return false;
+  }
+  // Sends sig to the program's children (a command interpreter's program).
+  void signal_children(int sig) {
+    std::ifstream list("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                       "/children");
+    for (pid_t child; list >> child;) kill(child, sig);
   }
   // All the bytes read so far.
   size_t bytes() const { return bytes_; }
