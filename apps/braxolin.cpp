@@ -1,5 +1,10 @@
 // braxolin: the menu system.
-#include <iostream>
+#include <ext/stdio_sync_filebuf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <istream>
+#include <ostream>
 
 #include "contacts/contact_cli.h"
 #include "core/batchfiles.h"
@@ -52,6 +57,16 @@ constexpr const char* kHelp =
     "\n"
     "See braxolin(1).\n";
 
+// The standard streams over C's stdin, stdout and stderr, made only where
+// an option prints through them: <iostream> would set up every stream and
+// the locale library at each start, and a start of the menu needs neither.
+struct StdStreams {
+  __gnu_cxx::stdio_sync_filebuf<char> in_buf{stdin}, out_buf{stdout}, err_buf{stderr};
+  std::istream in{&in_buf};
+  std::ostream out{&out_buf};
+  std::ostream err{&err_buf};
+};
+
 const bx::AppOption kKeyTest{"--keytest"};
 // The entry's name may hold blanks, and is typed as the tutorial words it:
 // the rest of the line is the name, quoted or not.
@@ -61,10 +76,16 @@ const bx::AppOption kClearPassword{"--clear-password", true, true};
 
 int main(int argc, char** argv) {
   bx::size_limit_as_full_disk();
-  // The contact options run without the menu screen.
-  if (auto code =
-          bx::contacts_command({argv + (argc > 0 ? 1 : 0), argv + argc}, std::cout, std::cerr))
-    return *code;
+  // The contact options run without the menu screen (and only they need the
+  // streams made for them).
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  auto contact_option = [](const std::string& a) {
+    return a.starts_with("--import-contacts") || a.starts_with("--export-contacts");
+  };
+  if (std::any_of(args.begin(), args.end(), contact_option)) {
+    StdStreams io;
+    if (auto code = bx::contacts_command(args, io.out, io.err)) return *code;
+  }
   bx::AppInfo info{"braxolin", kHelp, "braxolin " BX_VERSION, {kKeyTest, kClearPassword}};
   // The reason stays on the screen: the next batch file pauses over it.
   info.on_failure = [] { bx::WRITE_BX_RUN_FAILED(); };
@@ -74,7 +95,8 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == kKeyTest.name) {
       bx::KEYTEST();
     } else if (auto name = bx::option_value(args, kClearPassword)) {
-      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(*name, std::cin, std::cout, std::cerr));
+      StdStreams io;
+      bx::ERRORLEVEL(bx::CLEAR_PASSWORD(*name, io.in, io.out, io.err));
     } else {
       if (!args.empty() && args[0] == "--") args.erase(args.begin());
       bx::BRAXOLIN(args);

@@ -25,6 +25,7 @@
 #include <new>
 #include <string>
 
+#include "bench/scratch.h"
 #include "bench/timing.h"
 #include "core/dirmenu.h"
 #include "core/shared.h"
@@ -89,8 +90,7 @@ struct BigFolder {
   std::filesystem::path folder;
   std::filesystem::path huge;
   BigFolder() {
-    char tmpl[] = "/tmp/bxbench.XXXXXX";
-    root = mkdtemp(tmpl);
+    root = bench::scratch_dir("bxbench");
     folder = root / "MANY";
     huge = root / "VAST";
     std::filesystem::create_directories(folder);

@@ -2,8 +2,9 @@
 // while the labels are echoed on a real (pseudo-)terminal and a key is
 // checked before each record, as the label manager prints them; beside a
 // plain formatter that writes the identical file from the same table
-// without screen or keyboard. Goal: within 1.5 times the formatter. The
-// bytes sent to the terminal are reported too.
+// without screen or keyboard, timed in turns with it, both after the same
+// pause. Goal: within 1.5 times the formatter. The bytes sent to the
+// terminal are reported too.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/interleave.h"
 #include "bench/pty_child.h"
 #include "bench/temp_drive.h"
 #include "bench/timing.h"
@@ -126,55 +128,43 @@ LabelDrive& drive() {
   return d;
 }
 
-std::string g_formatted;  // the formatter's printout, for the check
-double g_floor_ms = 0;
+// The pause before each timed run, the same for both: the terminal's
+// reader takes what the cleared screen sent, and each run of either starts
+// from the same state (on a shared machine other programs take the caches
+// meanwhile).
+constexpr std::chrono::milliseconds kPause{50};
 
-// The pause between two runs, outside the timing, in both benchmarks: the
-// printing's gives the terminal's reader time to take the frames; the
-// floor's is as long, so that each run of either starts from the same
-// state (on a shared machine other programs take the caches meanwhile).
-constexpr std::chrono::milliseconds kPause{100};
-
-// The floor: the same labels formatted by hand from the same records and
-// written to the printer file in one write, from nothing as the printing
-// starts.
-void BM_PlainLabelFormatter(benchmark::State& state) {
-  LabelDrive& d = drive();
+// The floor, what a user would run instead: a plain formatter that writes
+// the identical labels from the same records to the printer file in one
+// write, with no screen and no keyboard.
+std::string format_labels() {
   const int name = FIELDPOS("NAME"), address = FIELDPOS("ADDRESS"), city = FIELDPOS("CITY"),
             st = FIELDPOS("ST"), zip = FIELDPOS("ZIPCODE"), country = FIELDPOS("COUNTRY");
-  bx::bench::Timed timed(state, nullptr, "", &g_floor_ms);
-  for (auto _ : state) {
-    d.clear_printout();
-    std::this_thread::sleep_for(kPause);
-    timed.start();
-    std::string out;
-    std::string values[5];
-    for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
-      values[0] = FIELDVIEW(name);
-      values[1] = FIELDVIEW(address);
-      values[2] = FIELDVIEW(city);
-      values[3] = std::string(FIELDVIEW(st)) + " " + std::string(FIELDVIEW(zip));
-      values[4] = FIELDVIEW(country);
-      int lines = 0;
-      for (std::string& v : values) {
-        v.resize(35, ' ');
-        size_t end = v.find_last_not_of(' ');
-        if (end == std::string::npos) continue;
-        out.append(v, 0, end + 1);
-        out += "\r\n";
-        ++lines;
-      }
-      for (; lines < 5; ++lines) out += "\r\n";
+  std::string out;
+  std::string values[5];
+  for (DBGOTOP(); !DBEOF(); DBSKIP(1)) {
+    values[0] = FIELDVIEW(name);
+    values[1] = FIELDVIEW(address);
+    values[2] = FIELDVIEW(city);
+    values[3] = std::string(FIELDVIEW(st)) + " " + std::string(FIELDVIEW(zip));
+    values[4] = FIELDVIEW(country);
+    int lines = 0;
+    for (std::string& v : values) {
+      v.resize(35, ' ');
+      size_t end = v.find_last_not_of(' ');
+      if (end == std::string::npos) continue;
+      out.append(v, 0, end + 1);
       out += "\r\n";
+      ++lines;
     }
-    std::ofstream(std::getenv("BRAXOLIN_PRN"), std::ios::binary | std::ios::app) << out;
-    timed.stop();
-    g_formatted = std::move(out);
+    for (; lines < 5; ++lines) out += "\r\n";
+    out += "\r\n";
   }
-  if (d.printout() != g_formatted) state.SkipWithError("the formatter's file differs");
+  std::ofstream(std::getenv("BRAXOLIN_PRN"), std::ios::binary | std::ios::app) << out;
+  return out;
 }
-BENCHMARK(BM_PlainLabelFormatter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+// The label manager's printing and the formatter in turns.
 void BM_PrintLabelsWithEcho(benchmark::State& state) {
   LabelDrive& d = drive();
   setenv("TERM", "xterm-256color", 1);
@@ -182,28 +172,46 @@ void BM_PrintLabelsWithEcho(benchmark::State& state) {
   rt_install(make_tty_terminal(pty.slave()));
   d.reopen();
   size_t terminal_bytes = 0;
-  bx::bench::Timed timed(state, &g_floor_ms);
-  for (auto _ : state) {
-    d.clear_printout();
-    SCROLL();
-    SETPOS(0, 0);
-    flush_screen();
-    // The reader takes what the cleared screen sent before the count starts.
-    std::this_thread::sleep_for(kPause / 2);
-    size_t before = pty.bytes();
-    timed.start();
-    write_label_definition("LABEL.LBL", 1);
-    LABEL_FORM("LABEL.LBL", [] { return INKEY() != K_ESC; });
-    FERASE("LABEL.LBL");
-    flush_screen();
-    timed.stop();
-    std::this_thread::sleep_for(kPause / 2);
-    terminal_bytes += pty.bytes() - before;
+  std::string formatted;
+  bool differs = false;
+  {
+    bx::bench::Interleaved turns(state, "formatter");
+    auto floor = [&] {
+      d.clear_printout();
+      std::this_thread::sleep_for(kPause);
+      auto start = std::chrono::steady_clock::now();
+      formatted = format_labels();
+      turns.floor_ms(bx::bench::ms_since(start));
+      differs = differs || d.printout() != formatted;
+    };
+    auto ours = [&] {
+      d.clear_printout();
+      SCROLL();
+      SETPOS(0, 0);
+      flush_screen();
+      std::this_thread::sleep_for(kPause);
+      size_t before = pty.bytes();
+      auto start = std::chrono::steady_clock::now();
+      write_label_definition("LABEL.LBL", 1);
+      LABEL_FORM("LABEL.LBL", [] { return INKEY() != K_ESC; });
+      FERASE("LABEL.LBL");
+      flush_screen();
+      turns.ours_ms(bx::bench::ms_since(start));
+      // The reader takes the last frames before they are counted.
+      std::this_thread::sleep_for(kPause);
+      terminal_bytes += pty.bytes() - before;
+      differs = differs || d.printout() != formatted;
+    };
+    for (auto _ : state) {
+      bool floor_first = turns.floor_first();
+      if (floor_first) floor();
+      ours();
+      if (!floor_first) floor();
+    }
   }
   state.counters["terminal_bytes"] =
       static_cast<double>(terminal_bytes) / static_cast<double>(state.iterations());
-  if (!g_formatted.empty() && d.printout() != g_formatted)
-    state.SkipWithError("the printout differs from the formatter's");
+  if (differs) state.SkipWithError("the printout differs from the formatter's");
   rt_install(nullptr);
 }
 BENCHMARK(BM_PrintLabelsWithEcho)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -2,7 +2,8 @@
 // button of the main screen, through braxolin ending, the batch chain
 // running the program and starting the menu again, to the menu's next
 // complete frame; the program is a stub that does nothing. The floor is
-// `bash -c` of the same stub. Goal: within 2 times the floor.
+// `bash -c` of the same stub, timed in turns with it. Goal: within 2 times
+// the floor.
 //
 // BX_BRAXOLIN names the braxolin to measure (default: ../braxolin beside
 // this file's folder in the build tree); bxcmd is taken from its folder.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/interleave.h"
 #include "bench/menu_drive.h"
 #include "bench/pty_child.h"
 #include "core/batchfiles.h"
@@ -53,30 +55,21 @@ Drive& drive() {
   return d;
 }
 
-double g_floor_seconds = 0;
-
-void BM_BashRunsStub(benchmark::State& state) {
-  std::string command = drive().stub.string();
-  double total = 0;
-  for (auto _ : state) {
-    char bash[] = "bash", c[] = "-c";
-    char* argv[] = {bash, c, command.data(), nullptr};
-    auto start = Clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, "bash", nullptr, nullptr, argv, environ) != 0) {
-      state.SkipWithError("cannot start bash");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    double s = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
-  if (state.iterations() > 0) g_floor_seconds = total / static_cast<double>(state.iterations());
+// The floor, what a user would type instead: `bash -c` of the stub;
+// milliseconds, -1 when bash cannot be started.
+double bash_runs_stub(const std::string& stub) {
+  std::string command = stub;
+  char bash[] = "bash", c[] = "-c";
+  char* argv[] = {bash, c, command.data(), nullptr};
+  auto start = Clock::now();
+  pid_t pid;
+  if (posix_spawnp(&pid, "bash", nullptr, nullptr, argv, environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-BENCHMARK(BM_BashRunsStub)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
+// The launch cycle and the floor in turns.
 void BM_LaunchCycle(benchmark::State& state) {
   Drive& d = drive();
   fs::path bin = braxolin_path().parent_path();
@@ -90,21 +83,23 @@ void BM_LaunchCycle(benchmark::State& state) {
     state.SkipWithError("no frame from the menu");
     return;
   }
-  double total = 0;
-  for (auto _ : state) {
-    child.drain(100);
-    child.restart_clock();
-    child.send("\r");
-    double s = child.until_text({"AM", "PM"});
-    if (s < 0) {
-      state.SkipWithError("the menu did not come back");
-      break;
+  {
+    bx::bench::Interleaved turns(state, "bash");
+    for (auto _ : state) {
+      bool floor_first = turns.floor_first();
+      if (floor_first) turns.floor_ms(bash_runs_stub(d.stub.string()));
+      child.drain(100);
+      child.restart_clock();
+      child.send("\r");
+      double s = child.until_text({"AM", "PM"});
+      if (s < 0) {
+        state.SkipWithError("the menu did not come back");
+        break;
+      }
+      turns.ours_ms(s * 1000);
+      if (!floor_first) turns.floor_ms(bash_runs_stub(d.stub.string()));
     }
-    state.SetIterationTime(s);
-    total += s;
   }
-  if (state.iterations() > 0 && g_floor_seconds > 0)
-    state.counters["vs_floor"] = total / static_cast<double>(state.iterations()) / g_floor_seconds;
   child.send("\x1b");
   child.send("Y");
 }

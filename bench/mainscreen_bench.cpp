@@ -1,141 +1,196 @@
-// Speed of the main screen in a real (pseudo-)terminal: the time from
-// starting "braxolin START DOS^FUNCTIONS 3" to its first complete frame
-// (title, buttons, calendar and clock), against the floor of a minimal
-// ncurses program that fills the 80 x 25 screen once; and the bytes sent to
-// the terminal when the highlight moves one button.
-// Goals: the first frame within 1.2 times the floor; a move under 300 bytes.
+// The main screen in a real (pseudo-)terminal of 80 x 25.
 //
-// The floor program is this executable run as "mainscreen_bench --floor".
+// Time from start to the first complete frame (title, buttons, calendar
+// and clock), in turns with the floor, first_frame_floor: a minimal C
+// ncurses program that fills the screen once, which is what a developer
+// would write instead. Goals: "braxolin START DOS^FUNCTIONS 3" within 1.2
+// times the floor; "menu DOS^FUNCTIONS 3" (bxcmd running C:\MENU.BAT,
+// which starts braxolin) within 1.5 times.
+//
+// Bytes sent to the terminal for the first frame and for one move of the
+// highlight, beside Midnight Commander's for its first frame and for one
+// move of its file panel's highlight, the full-screen program a user has
+// at hand (when mc is installed). Goal: no more than mc.
+//
 // BX_BRAXOLIN names the braxolin to measure (default: ../braxolin beside
-// this file's folder in the build tree).
+// this file's folder in the build tree); bxcmd ("menu") is taken from its
+// folder, the floor from this file's folder.
 #include <benchmark/benchmark.h>
-#include <curses.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bench/interleave.h"
 #include "bench/menu_drive.h"
 #include "bench/pty_child.h"
-#include "core/menutable.h"
-#include "dos/drives.h"
-#include "platform/headless_terminal.h"
-#include "runtime/rt_state.h"
+#include "bench/scratch.h"
+#include "core/batchfiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using bx::bench::PtyChild;
+using Env = std::vector<std::pair<std::string, std::string>>;
+
 constexpr const char* kFloorEnd = "FLOOR-END";
 
-// The floor: fill the screen in colour, one refresh, wait for a key.
-int floor_program() {
-  initscr();
-  raw();
-  noecho();
-  start_color();
-  init_pair(1, COLOR_YELLOW, COLOR_BLUE);
-  attron(COLOR_PAIR(1));
-  for (int r = 0; r < 25; ++r)
-    for (int c = 0; c < 80; ++c) mvaddch(r, c, static_cast<chtype>('A' + (r + c) % 26));
-  mvaddstr(24, 60, kFloorEnd);
-  refresh();
-  getch();
-  endwin();
-  return 0;
-}
-
-fs::path self_path() {
-  return fs::read_symlink("/proc/self/exe");
+fs::path self_dir() {
+  return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
 fs::path braxolin_path() {
   if (const char* p = std::getenv("BX_BRAXOLIN")) return p;
-  return self_path().parent_path().parent_path() / "braxolin";
+  return self_dir().parent_path() / "braxolin";
 }
 
+// Drive C: with the default menu table and MENU.BAT, as a first run of
+// braxolin leaves them.
 bx::bench::MenuDrive& drive() {
-  static bx::bench::MenuDrive d("bxmainbench");
+  static bx::bench::MenuDrive d("bxmainbench", [] { bx::WRITEMEN(); });
   return d;
 }
 
-// braxolin or the floor program on a pseudo-terminal in the drive's folder.
-class PtyChild : public bx::bench::PtyChild {
- public:
-  PtyChild(const fs::path& program, const std::vector<std::string>& args)
-      : bx::bench::PtyChild(program, args, drive().dir,
-                            {{"BRAXOLIN_DRIVES", "C=" + drive().dir.string()}}) {}
+Env menu_env() {
+  const char* path = std::getenv("PATH");
+  return {{"BRAXOLIN_DRIVES", "C=" + drive().dir.string()},
+          {"PATH", braxolin_path().parent_path().string() + ":" + (path ? path : "/usr/bin:/bin")},
+          {"LANG", "C.UTF-8"}};
+}
+
+// Seconds to the floor's frame, -1 when none came.
+double floor_run() {
+  PtyChild child(self_dir() / "first_frame_floor", {}, drive().dir, menu_env());
+  double s = child.until_text({kFloorEnd});
+  child.send("q");
+  child.wait_exit(2000);
+  return s;
+}
+
+// Seconds to the menu's first frame (the clock's AM or PM is drawn last,
+// after the calendar), -1 when none came. Through menu, braxolin is then
+// ended by SIGTERM (an orderly end) and menu's batch file runs to its end,
+// so that the next run finds the folder free.
+double menu_run(const fs::path& program, const std::vector<std::string>& args, bool through_menu) {
+  PtyChild child(program, args, drive().dir, menu_env());
+  double s = child.until_text({"AM", "PM"});
+  child.drain(50);
+  if (through_menu) {
+    child.signal_children(SIGTERM);
+    child.wait_exit(5000);
+  }
+  return s;
+}
+
+void first_frame(benchmark::State& state, const fs::path& program,
+                 const std::vector<std::string>& args, bool through_menu) {
+  drive();
+  bx::bench::Interleaved turns(state);
+  for (auto _ : state) {
+    double f = 0, o = 0;
+    bool floor_first = turns.floor_first();
+    if (floor_first) f = floor_run();
+    o = menu_run(program, args, through_menu);
+    if (!floor_first) f = floor_run();
+    if (f < 0 || o < 0) {
+      state.SkipWithError(f < 0 ? "no frame from the floor" : "no frame from the menu");
+      break;
+    }
+    turns.floor_ms(f * 1000);
+    turns.ours_ms(o * 1000);
+  }
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+  first_frame(state, braxolin_path(), {"START", "DOS^FUNCTIONS", "3"}, false);
+}
+BENCHMARK(BM_FirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_FirstFrameThroughMenu(benchmark::State& state) {
+  first_frame(state, braxolin_path().parent_path() / "menu", {"DOS^FUNCTIONS", "3"}, true);
+}
+BENCHMARK(BM_FirstFrameThroughMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Bytes of a program's first frame and per move of its highlight (down and
+// back up, moves times).
+struct Bytes {
+  double frame = -1;
+  double move = -1;
 };
 
-double g_floor_seconds = 0;
-
-void BM_FloorFirstFrame(benchmark::State& state) {
-  drive();
-  double total = 0;
-  for (auto _ : state) {
-    PtyChild child(self_path(), {"--floor"});
-    double s = child.until_text({kFloorEnd});
-    if (s < 0) {
-      state.SkipWithError("no frame from the floor program");
-      break;
-    }
-    state.SetIterationTime(s);
-    total += s;
-    child.drain(20);
-    child.send("q");
+Bytes measure_bytes(PtyChild& child, const std::vector<std::string>& ready, const char* down,
+                    const char* up, int moves) {
+  Bytes b;
+  if (child.until_text(ready) < 0) return b;
+  child.drain(300);
+  b.frame = static_cast<double>(child.bytes());
+  size_t sent = 0;
+  for (int i = 0; i < moves; ++i) {
+    child.send(i % 2 == 0 ? down : up);
+    sent += child.drain(200);
   }
-  if (state.iterations() > 0) g_floor_seconds = total / static_cast<double>(state.iterations());
+  b.move = static_cast<double>(sent) / moves;
+  return b;
 }
-BENCHMARK(BM_FloorFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
-void BM_MainScreenFirstFrame(benchmark::State& state) {
+// mc on a folder of 20 files, with a home of its own (no user settings),
+// without its subshell.
+Bytes mc_bytes(int moves) {
+  fs::path dir = bx::bench::scratch_dir("bxmcbench");
+  fs::create_directories(dir / "home");
+  fs::create_directories(dir / "files");
+  for (int i = 1; i <= 20; ++i)
+    std::ofstream(dir / "files" / ("file" + std::to_string(i) + ".txt"));
+  Bytes b;
+  {
+    PtyChild mc("/usr/bin/mc", {"--nosubshell", (dir / "files").string()}, dir / "files",
+                {{"HOME", (dir / "home").string()}, {"LANG", "C.UTF-8"}});
+    // mc asks for the keypad's application mode, in which the arrows send
+    // ESC O.
+    b = measure_bytes(mc, {"Quit"}, "\x1bOB", "\x1bOA", moves);
+    mc.send(
+        "\x1b"
+        "0");
+    mc.wait_exit(2000);
+  }
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  return b;
+}
+
+void BM_TerminalBytes(benchmark::State& state) {
   drive();
-  double total = 0;
+  constexpr int kMoves = 10;
+  Bytes ours, mc;
   for (auto _ : state) {
-    PtyChild child(braxolin_path(), {"START", "DOS^FUNCTIONS", "3"});
-    // The clock's AM or PM is drawn last, after the calendar.
-    double s = child.until_text({"AM", "PM"});
-    if (s < 0) {
+    PtyChild child(braxolin_path(), {"START", "DOS^FUNCTIONS", "3"}, drive().dir, menu_env());
+    // Down and back up between buttons C and E.
+    ours = measure_bytes(child, {"AM", "PM"}, "\x1b[B", "\x1b[A", kMoves);
+    if (ours.frame < 0) {
       state.SkipWithError("no frame from braxolin");
-      break;
+      return;
     }
-    state.SetIterationTime(s);
-    total += s;
+    if (access("/usr/bin/mc", X_OK) == 0) mc = mc_bytes(kMoves);
   }
-  if (state.iterations() > 0 && g_floor_seconds > 0)
-    state.counters["vs_floor"] = total / static_cast<double>(state.iterations()) / g_floor_seconds;
-}
-BENCHMARK(BM_MainScreenFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-
-void BM_HighlightMoveBytes(benchmark::State& state) {
-  drive();
-  PtyChild child(braxolin_path(), {"START", "DOS^FUNCTIONS", "3"});
-  if (child.until_text({"AM", "PM"}) < 0) {
-    state.SkipWithError("no frame from braxolin");
+  state.counters["frame_bytes"] = ours.frame;
+  state.counters["move_bytes"] = ours.move;
+  if (mc.frame < 0) {
+    state.SetLabel("mc is not installed: no comparison");
     return;
   }
-  child.drain(200);
-  size_t bytes = 0;
-  int moves = 0;
-  for (auto _ : state) {
-    // Down and back up between buttons C and E.
-    child.send(moves % 2 == 0 ? "\x1b[B" : "\x1b[A");
-    bytes += child.drain(200);
-    ++moves;
-  }
-  state.counters["bytes_per_move"] = static_cast<double>(bytes) / moves;
+  state.counters["mc_frame_bytes"] = mc.frame;
+  state.counters["mc_move_bytes"] = mc.move;
+  state.counters["frame_vs_mc"] = ours.frame / mc.frame;
+  state.counters["move_vs_mc"] = ours.move / mc.move;
 }
-BENCHMARK(BM_HighlightMoveBytes)->Iterations(10);
+BENCHMARK(BM_TerminalBytes)->Iterations(1);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--floor") == 0) return floor_program();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

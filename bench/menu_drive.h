@@ -1,13 +1,12 @@
 #pragma once
 // A temporary drive C: holding the default menu table with its index, as a
 // first run of braxolin leaves it, for the benchmarks that start the menu.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "bench/scratch.h"
 #include "core/menutable.h"
 #include "dos/drives.h"
 #include "platform/headless_terminal.h"
@@ -20,8 +19,7 @@ struct MenuDrive {
   // also runs in the drive's folder after the table is made (for files a
   // benchmark needs beside it)
   explicit MenuDrive(const char* name, const std::function<void()>& also = {}) {
-    std::string tmpl = std::string("/tmp/") + name + ".XXXXXX";
-    dir = mkdtemp(tmpl.data());
+    dir = scratch_dir(name);
     std::string drive_map = "C=" + dir.string();
     std::string err;
     dos::init_drives(drive_map.c_str(), nullptr, &err);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,26 @@ class PtyChild {
   void send(const std::string& keys) {
     if (write(master_, keys.data(), keys.size()) < 0) return;
   }
+  // Reads until the program has ended or ms have passed; whether it ended.
+  bool wait_exit(int ms) {
+    auto until = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < until) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return true;
+      }
+      read_some(20);
+    }
+    return false;
+  }
+  // Sends sig to the program's children (a command interpreter's program).
+  void signal_children(int sig) {
+    std::ifstream list("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                       "/children");
+    for (pid_t child; list >> child;) kill(child, sig);
+  }
+  // All the bytes read so far.
+  size_t bytes() const { return bytes_; }
   // Forgets the text read so far and starts the clock of until_text anew.
   void restart_clock() {
     text_.clear();
@@ -108,6 +129,7 @@ class PtyChild {
     char buf[8192];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return 0;
+    bytes_ += static_cast<size_t>(n);
     append_text(buf, static_cast<size_t>(n));
     return static_cast<size_t>(n);
   }
@@ -131,6 +153,7 @@ class PtyChild {
   pid_t pid_ = -1;
   Clock::time_point started_;
   std::string text_;
+  size_t bytes_ = 0;
   int esc_ = 0;
 };
 

@@ -1,21 +1,19 @@
 #pragma once
-// An empty drive C: in a new temporary folder, which is the current
+// An empty drive C: in a new scratch folder, which is the current
 // directory while it lives; at the end the folder goes with all in it.
-#include <stdlib.h>
-
 #include <filesystem>
 #include <string>
 
+#include "bench/scratch.h"
 #include "dos/drives.h"
 
 namespace bx::bench {
 
 class TempDrive {
  public:
-  // name: the start of the folder's name in /tmp
+  // name: the start of the folder's name
   explicit TempDrive(const char* name) {
-    std::string tmpl = std::string("/tmp/") + name + ".XXXXXX";
-    root_ = mkdtemp(tmpl.data());
+    root_ = scratch_dir(name);
     std::filesystem::current_path(root_);
     std::string drive_map = "C=" + root_.string();
     dos::init_drives(drive_map.c_str(), nullptr, nullptr);

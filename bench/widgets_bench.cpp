@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/scratch.h"
 #include "bench/timing.h"
 #include "dos/drives.h"
 #include "platform/headless_terminal.h"
@@ -103,8 +104,7 @@ BENCHMARK(BM_EditorOpenAndSave1MB)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchm
 struct BigFile {
   std::filesystem::path dir;
   BigFile() {
-    char tmpl[] = "/tmp/bxbench.XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = bench::scratch_dir("bxbench");
     std::ofstream out(dir / "big.txt", std::ios::binary);
     const std::string chunk = text_of_size(1 << 20);
     for (int i = 0; i < 100; ++i) out << chunk;

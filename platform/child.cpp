@@ -122,7 +122,7 @@ void give_terminal_back(int fd, const termios& before) {
     bytes = "\x18" + bytes + info.keypad_off + info.leave_fullscreen;
     if (xterm) bytes += "\x1b[0 q";  // the user's own cursor shape
   } else {
-    bytes += info.show_cursor;
+    bytes += info.normal_cursor;
   }
   write_all(fd, bytes);
 }

@@ -1,5 +1,6 @@
 #include "platform/tty_style.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace bx {
@@ -18,7 +19,7 @@ constexpr int kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA
                           0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                           0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
-int distance(int a, int b) {
+constexpr int distance(int a, int b) {
   int d = 0;
   for (int shift : {16, 8, 0}) {
     int x = ((a >> shift) & 0xFF) - ((b >> shift) & 0xFF);
@@ -27,15 +28,31 @@ int distance(int a, int b) {
   return d;
 }
 
-int palette_rgb(int index) {
+constexpr int palette_rgb(int index) {
   if (index >= 232) {
     int v = 8 + 10 * (index - 232);
     return (v << 16) | (v << 8) | v;
   }
-  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
+  constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
   int i = index - 16;
   return (kLevel[i / 36] << 16) | (kLevel[(i / 6) % 6] << 8) | kLevel[i % 6];
 }
+
+constexpr int nearest(int rgb) {
+  int best = 16;
+  for (int i = 16; i < 256; ++i)
+    if (distance(palette_rgb(i), rgb) < distance(palette_rgb(best), rgb)) best = i;
+  return best;
+}
+
+// The 16 VGA colours' palette entries, worked out by the compiler: a start
+// of the program does no colour search.
+constexpr std::array<int, 16> kVga256 = [] {
+  std::array<int, 16> t{};
+  for (int n = 0; n < 16; ++n) t[n] = nearest(kVga[n]);
+  return t;
+}();
+static_assert(kVga256[6] == 130 && kVga256[7] == 248, "brown and light grey");
 
 }  // namespace
 
@@ -44,10 +61,7 @@ int vga_rgb(int n) {
 }
 
 int nearest_256(int rgb) {
-  int best = 16;
-  for (int i = 16; i < 256; ++i)
-    if (distance(palette_rgb(i), rgb) < distance(palette_rgb(best), rgb)) best = i;
-  return best;
+  return nearest(rgb);
 }
 
 TtyStyle tty_style(uint8_t attr, ColourDepth depth) {
@@ -57,8 +71,8 @@ TtyStyle tty_style(uint8_t attr, ColourDepth depth) {
   TtyStyle s;
   switch (depth) {
     case ColourDepth::kPalette256:
-      s.fg = nearest_256(vga_rgb(fg));
-      s.bg = nearest_256(vga_rgb(bg + (bright_bg ? 8 : 0)));
+      s.fg = kVga256[fg];
+      s.bg = kVga256[bg + (bright_bg ? 8 : 0)];
       return s;
     case ColourDepth::kDirect:
       s.fg = vga_rgb(fg);

@@ -1,32 +1,26 @@
 #include "platform/tty_terminal.h"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/keydecode.h"
 #include "platform/terminfo.h"
+#include "platform/tty_paint.h"
 #include "platform/tty_signals.h"
 #include "platform/tty_style.h"
 
@@ -83,21 +77,14 @@ class TtyTerminal : public Terminal {
   void console_line(std::string_view utf8) override;
 
  private:
-  struct Look {
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    bool hidden = false;
-  };
-
   void probe();
   void take_over();
+  void give_back(bool at_end);
+  void enter();
   void handle_signals();
   void apply_size();
   void draw();
   void show_notice();
-  void put_cell(int index);
-  const Look& look(uint8_t attr);
-  short pair_for(int fg, int bg);
   void emit(std::string_view s) { write_all(fd_, s); }
   bool ended_empty() const {
     return cursor_.row == 0 && cursor_.col == 0 &&
@@ -108,17 +95,13 @@ class TtyTerminal : public Terminal {
 
   int fd_;
   bool own_fd_;
-  bool term_known_ = false;
   std::string term_name_;
-  std::string leave_fullscreen_;
-  std::string clear_screen_;
+  TermInfo info_;
   ColourDepth depth_ = ColourDepth::kMono;
   bool mouse_capable_ = false;
   bool cursor_shapes_ = false;
 
-  FILE* out_ = nullptr;
-  FILE* in_ = nullptr;
-  SCREEN* screen_ = nullptr;
+  std::optional<TtyPaint> paint_;
   termios normal_{};
   termios raw_{};
   std::string restore_;
@@ -133,13 +116,12 @@ class TtyTerminal : public Terminal {
   int rows_ = 0;
   int cols_ = 0;
   int shown_shape_ = -1;  // cursor shape last sent, -1 none
+  // Taking the terminal over, written with the frame that follows: one
+  // write (and one wake-up of the terminal) instead of several.
+  std::string pending_;
 
   CellGrid frame_{};
-  CellGrid shown_{};
   CursorState cursor_{};
-  std::array<std::optional<Look>, 256> looks_{};
-  std::map<std::pair<int, int>, short> pairs_;
-  int next_pair_ = 1;
 
   std::string input_;
   int64_t last_byte_ms_ = 0;
@@ -152,10 +134,8 @@ void TtyTerminal::probe() {
   const char* term = std::getenv("TERM");
   term_name_ = term ? term : "";
   if (fd_ < 0) return;
-  TermInfo info = read_terminfo(term_name_, fd_);
-  term_known_ = info.known;
-  leave_fullscreen_ = info.leave_fullscreen;
-  clear_screen_ = info.erase_all;
+  info_ = read_terminfo(term_name_, fd_);
+  const TermInfo& info = info_;
   int colours = info.colours;
   const char* no_colour = std::getenv("NO_COLOR");
   if (no_colour != nullptr && *no_colour != '\0') colours = 0;
@@ -176,22 +156,16 @@ void TtyTerminal::probe() {
 
 TtyTerminal::~TtyTerminal() {
   if (started_) {
-    set_term(screen_);
     if (!suspended_) {
-      if (mouse_on_ && mouse_capable_) emit(kMouseOff);
-      if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
-      endwin();
+      give_back(true);
       // A run that ends on an empty screen leaves the terminal empty, with
       // the cursor at the top left; only now, since a terminal with an
       // alternate screen has just shown the lines from before the start
       // again.
-      if (ended_empty()) emit(clear_screen_);
+      if (ended_empty()) emit(info_.erase_all);
     }
     tty::disarm();
-    delscreen(screen_);
   }
-  if (out_) std::fclose(out_);
-  if (in_) std::fclose(in_);
   if (own_fd_ && fd_ >= 0) close(fd_);
   for (const auto& line : held_lines_) {
     std::fputs(line.c_str(), stdout);
@@ -200,77 +174,87 @@ TtyTerminal::~TtyTerminal() {
   std::fflush(stdout);
 }
 
+// The terminal in the state it had before (the modes once the output has
+// gone out); at the end, or for a child program.
+void TtyTerminal::give_back(bool at_end) {
+  pending_.clear();
+  std::string out;
+  if (mouse_on_ && mouse_capable_) out += kMouseOff;
+  if (cursor_shapes_ && shown_shape_ > 0) out += kCursorDefault;
+  shown_shape_ = -1;
+  out += paint_->leave();
+  emit(out);
+  tcsetattr(fd_, TCSADRAIN, &normal_);
+  if (!at_end) tty::disarm();
+}
+
 void TtyTerminal::take_over() {
   if (fd_ < 0) throw std::runtime_error("there is no terminal to show the screen on");
   if (term_name_.empty())
     throw std::runtime_error("TERM is not set: it must name the terminal type");
-  if (!term_known_)
+  if (!info_.known)
     throw std::runtime_error("the terminal type \"" + term_name_ +
                              "\" is unknown; set TERM to the terminal's name");
-  // The screen is drawn in Unicode glyphs; a terminal set up without a
-  // UTF-8 character type would get them as question marks.
-  use_utf8_ctype();
+  if (info_.move_cursor.empty())
+    throw std::runtime_error("cannot use the terminal of type \"" + term_name_ +
+                             "\": it cannot place the cursor");
   tcgetattr(fd_, &normal_);
-  if (out_ == nullptr) out_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "w");
-  if (in_ == nullptr) in_ = fdopen(fcntl(fd_, F_DUPFD_CLOEXEC, 3), "r");
-  if (out_ == nullptr || in_ == nullptr) throw std::runtime_error("cannot use the terminal");
-  screen_ = newterm(term_name_.c_str(), out_, in_);
-  if (screen_ == nullptr)
-    throw std::runtime_error("cannot use the terminal of type \"" + term_name_ + "\"");
-  set_term(screen_);
-  raw();
-  noecho();
-  nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, FALSE);  // keys are read and decoded raw
-  typeahead(-1);          // a frame is always drawn whole
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  if (depth_ != ColourDepth::kMono) start_color();
-  // Every byte of a key must arrive as typed: no CR to LF, no flow control.
-  tcgetattr(fd_, &raw_);
-  raw_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF);
+  // Every byte of a key must arrive as typed: no line editing, echo or
+  // signal characters, no CR to LF, no flow control; and no LF to CR LF
+  // on output, nor a flush of output at an interrupt.
+  raw_ = normal_;
+  raw_.c_iflag &=
+      ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | BRKINT | PARMRK);
+  raw_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+  raw_.c_lflag |= NOFLSH;
   raw_.c_cflag |= CS8;
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
   tcsetattr(fd_, TCSANOW, &raw_);
-  def_prog_mode();
+  paint_.emplace(info_, depth_);
 
   // CAN first: it ends any escape sequence a signal may have cut short.
   restore_ = "\x18";
   if (mouse_capable_) restore_ += kMouseOff;
   if (cursor_shapes_) restore_ += kCursorDefault;
-  restore_ += leave_fullscreen_;
+  restore_ += info_.leave_fullscreen;
   tty::arm(fd_, normal_, raw_, restore_);
   started_ = true;
   apply_size();
-  if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+  enter();
+}
+
+// Full-screen mode and the mouse, sent with the next frame.
+void TtyTerminal::enter() {
+  pending_ = paint_->enter();
+  if (mouse_on_ && mouse_capable_) pending_ += kMouseOn;
 }
 
 void TtyTerminal::apply_size() {
   winsize ws{};
-  int rows = LINES, cols = COLS;
+  int rows = info_.size_rows > 0 ? info_.size_rows : 24,
+      cols = info_.size_cols > 0 ? info_.size_cols : 80;
   if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
     rows = ws.ws_row;
     cols = ws.ws_col;
   }
-  if (rows != LINES || cols != COLS) resizeterm(rows, cols);
   rows_ = rows;
   cols_ = cols;
   too_small_ = rows < kRows || cols < kCols;
   top_ = too_small_ ? 0 : (rows - kRows) / 2;
   left_ = too_small_ ? 0 : (cols - kCols) / 2;
+  paint_->place(rows_, cols_, top_, left_);
   full_repaint_ = true;
 }
 
 void TtyTerminal::handle_signals() {
   if (tty::take_continued() && started_ && !suspended_) {
-    // Stopped and continued: the terminal was given back meanwhile; going
-    // through shell mode makes the next update take it over anew.
-    endwin();
+    // Stopped and continued: the terminal was given back meanwhile (the
+    // modes are the program's again); it is taken over anew and repainted.
     shown_shape_ = -1;
-    if (mouse_on_ && mouse_capable_) emit(kMouseOn);
     apply_size();
+    enter();
     draw();
   }
   if (tty::take_resized() && started_ && !suspended_) {
@@ -281,65 +265,21 @@ void TtyTerminal::handle_signals() {
 
 void TtyTerminal::present(const CellGrid& cells, const CursorState& cursor) {
   if (!started_) take_over();
-  // Another terminal of this process (a DOS program's screen, shown while
-  // this one was handed over) may have been curses' current one.
-  set_term(screen_);
   handle_signals();
   frame_ = cells;
   cursor_ = cursor;
   draw();
 }
 
-short TtyTerminal::pair_for(int fg, int bg) {
-  short& p = pairs_[{fg, bg}];
-  if (p == 0 && next_pair_ < COLOR_PAIRS && next_pair_ <= SHRT_MAX && fg < COLORS && bg < COLORS) {
-    p = static_cast<short>(next_pair_++);
-    init_extended_pair(p, fg, bg);
-  }
-  return p;
-}
-
-const TtyTerminal::Look& TtyTerminal::look(uint8_t attr) {
-  auto& slot = looks_[attr];
-  if (!slot) {
-    TtyStyle s = tty_style(attr, depth_);
-    Look l;
-    if (s.bold) l.attrs |= A_BOLD;
-    if (s.dim) l.attrs |= A_DIM;
-    if (s.reverse) l.attrs |= A_REVERSE;
-    if (s.blink) l.attrs |= A_BLINK;
-    if (s.fg >= 0) l.pair = pair_for(s.fg, s.bg);
-    l.hidden = s.hidden;
-    slot = l;
-  }
-  return *slot;
-}
-
-void TtyTerminal::put_cell(int index) {
-  const Cell& c = frame_[index];
-  const Look& l = look(c.attr);
-  wchar_t glyph[2] = {static_cast<wchar_t>(cp437_to_unicode(l.hidden ? ' ' : c.ch)), 0};
-  cchar_t cc;
-  setcchar(&cc, glyph, l.attrs, l.pair, nullptr);
-  mvwadd_wch(stdscr, top_ + index / kCols, left_ + index % kCols, &cc);
-}
-
 void TtyTerminal::show_notice() {
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  std::string lines[] = {
+  std::vector<std::string> lines = {
       "Please make this window larger:",
       "it needs at least " + std::to_string(kCols) + " x " + std::to_string(kRows) + " characters",
       "(now " + std::to_string(cols_) + " x " + std::to_string(rows_) + ")."};
-  int n = static_cast<int>(std::size(lines));
-  int first = std::max(0, (rows_ - n) / 2);
-  for (int i = 0; i < n && first + i < rows_; ++i) {
-    int width = std::min(static_cast<int>(lines[i].size()), cols_);
-    mvwaddnstr(stdscr, first + i, std::max(0, (cols_ - width) / 2), lines[i].c_str(), width);
-  }
-  curs_set(0);
-  wnoutrefresh(stdscr);
-  doupdate();
+  std::string out = std::move(pending_);
+  pending_.clear();
+  paint_->notice(lines, out);
+  emit(out);
   full_repaint_ = false;
 }
 
@@ -349,30 +289,18 @@ void TtyTerminal::draw() {
     if (full_repaint_) show_notice();
     return;
   }
-  if (full_repaint_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-  }
-  for (int i = 0; i < kRows * kCols; ++i)
-    if (full_repaint_ || frame_[i] != shown_[i]) put_cell(i);
-  shown_ = frame_;
   full_repaint_ = false;
-
   int shape = cursor_.shape;
-  if (shape == 0) {
-    curs_set(0);
-  } else {
-    wmove(stdscr, top_ + std::clamp(cursor_.row, 0, kRows - 1),
-          left_ + std::clamp(cursor_.col, 0, kCols - 1));
-    // Without cursor shapes, the "very visible" cursor stands for insert.
-    curs_set(cursor_shapes_ || shape == 1 ? 1 : 2);
-  }
-  wnoutrefresh(stdscr);
-  doupdate();
+  // Without cursor shapes, the "very visible" cursor stands for insert.
+  int visibility = shape == 0 ? 0 : cursor_shapes_ || shape == 1 ? 1 : 2;
+  std::string out = std::move(pending_);
+  pending_.clear();
+  paint_->frame(frame_, cursor_.row, cursor_.col, visibility, out);
   if (cursor_shapes_ && shape != 0 && shape != shown_shape_) {
-    emit(shape == 2 ? kCursorInsert : kCursorNormal);
+    out += shape == 2 ? kCursorInsert : kCursorNormal;
     shown_shape_ = shape;
   }
+  emit(out);
 }
 
 std::optional<InputEvent> TtyTerminal::next_buffered_event() {
@@ -474,12 +402,7 @@ void TtyTerminal::suspend() {
   suspended_ = true;
   tty::set_child_running(true);
   if (!started_) return;
-  set_term(screen_);
-  if (mouse_on_ && mouse_capable_) emit(kMouseOff);
-  if (cursor_shapes_ && shown_shape_ > 0) emit(kCursorDefault);
-  shown_shape_ = -1;
-  endwin();
-  tty::disarm();
+  give_back(false);
 }
 
 void TtyTerminal::resume() {
@@ -487,12 +410,12 @@ void TtyTerminal::resume() {
   suspended_ = false;
   tty::set_child_running(false);
   if (!started_) return;
-  set_term(screen_);
+  tcsetattr(fd_, TCSANOW, &raw_);
   tty::arm(fd_, normal_, raw_, restore_);
   tty::take_resized();  // the size is read anew below
   apply_size();
-  draw();  // the first update after shell mode takes the terminal over again
-  if (mouse_on_ && mouse_capable_) emit(kMouseOn);
+  enter();
+  draw();
 }
 
 void TtyTerminal::console_line(std::string_view utf8) {
