@@ -6,6 +6,7 @@
 #include "dos/printer.h"
 #include "engine/bios_data.h"
 #include "engine/layout.h"
+#include "platform/host_clock.h"
 
 namespace bx::engine {
 namespace {
@@ -28,11 +29,6 @@ constexpr int64_t kFrameMs = 20;
 constexpr int64_t kRunawayMs = 1000;
 constexpr uint64_t kRunawayInstructions = 5000000;
 constexpr int64_t kMsPerDay = 86400000;
-
-int64_t steady_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/keydecode.h"
+#include "platform/tty_input.h"
 
 namespace bx::engine {
 
@@ -42,9 +43,7 @@ class TtyKeys {
   int fd_;
   bool raw_ = false;
   termios normal_{};
-  std::string input_;
-  int64_t last_byte_ms_ = 0;
-  bool hung_up_ = false;
+  TtyInput input_;
 };
 
 }  // namespace bx::engine

@@ -10,6 +10,7 @@
 #include "engine/tty_keys.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/host_clock.h"
 #include "platform/pc_keys.h"
 #include "platform/tty_terminal.h"
 
@@ -149,12 +150,7 @@ ConsoleView::Key ConsoleView::key(int timeout_ms) {
 
 int64_t ConsoleView::local_ms() {
   if (given_ != nullptr) return given_->local_ms();
-  using namespace std::chrono;
-  int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  time_t secs = static_cast<time_t>(ms / 1000);
-  tm local{};
-  localtime_r(&secs, &local);
-  return ms + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+  return local_wall_ms();
 }
 
 void ConsoleView::suspend() {

@@ -1,4 +1,5 @@
 #include "platform/serial.h"
+#include "platform/host_clock.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -42,11 +43,6 @@ std::string name_of(int port) {
   return "COM" + std::to_string(port);
 }
 
-int64_t now_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 int fail(Port& p, int code, const std::string& why) {
   p.error = why;
   return code;
@@ -57,10 +53,10 @@ void drain(int fd) {
   int queued = 0;
   if (ioctl(fd, TIOCOUTQ, &queued) != 0) queued = 0;
   int64_t limit = 2000 + static_cast<int64_t>(queued) * kBitsPerChar * 1000 / kBaud;
-  int64_t deadline = now_ms() + std::min(limit, kMaxDrainMs);
+  int64_t deadline = steady_ms() + std::min(limit, kMaxDrainMs);
   for (;;) {
     if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0) return;
-    if (now_ms() >= deadline) {
+    if (steady_ms() >= deadline) {
       tcflush(fd, TCOFLUSH);
       return;
     }
@@ -122,7 +118,7 @@ int MDMSEND(int port, std::string_view text, int seconds) {
   if (p == nullptr) return 0;
   if (p->fd < 0) return fail(*p, 0, name_of(port) + " is not open");
   p->error.clear();
-  int64_t deadline = seconds < 0 ? -1 : now_ms() + static_cast<int64_t>(seconds) * 1000;
+  int64_t deadline = seconds < 0 ? -1 : steady_ms() + static_cast<int64_t>(seconds) * 1000;
   size_t sent = 0;
   while (sent < text.size()) {
     ssize_t w = write(p->fd, text.data() + sent, text.size() - sent);
@@ -136,7 +132,7 @@ int MDMSEND(int port, std::string_view text, int seconds) {
       break;
     }
     int wait = -1;
-    if (deadline >= 0) wait = static_cast<int>(std::max<int64_t>(0, deadline - now_ms()));
+    if (deadline >= 0) wait = static_cast<int>(std::max<int64_t>(0, deadline - steady_ms()));
     pollfd pf{p->fd, POLLOUT, 0};
     if (wait == 0 || poll(&pf, 1, wait) == 0) {
       p->error = "Timed out sending to " + name_of(port);

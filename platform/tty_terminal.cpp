@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/host_clock.h"
 #include "platform/keydecode.h"
 #include "platform/terminfo.h"
+#include "platform/tty_input.h"
 #include "platform/tty_paint.h"
 #include "platform/tty_signals.h"
 #include "platform/tty_style.h"
@@ -46,23 +48,9 @@ void write_all(int fd, std::string_view s) {
   }
 }
 
-int64_t steady_ms() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// The kernel's coarse monotonic clock, in milliseconds: it moves a tick at a
-// time (a few milliseconds), and reading it costs a tenth of the fine one,
-// which matters to a check made at every step of a loop.
-int64_t coarse_ms() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
-  return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
-
 class TtyTerminal : public Terminal {
  public:
-  TtyTerminal(int fd, bool own_fd) : fd_(fd), own_fd_(own_fd) { probe(); }
+  TtyTerminal(int fd, bool own_fd) : fd_(fd), own_fd_(own_fd), input_(fd) { probe(); }
   ~TtyTerminal() override;
 
   void present(const CellGrid& cells, const CursorState& cursor) override;
@@ -91,7 +79,6 @@ class TtyTerminal : public Terminal {
            std::all_of(frame_.begin(), frame_.end(), [](const Cell& c) { return c.ch == ' '; });
   }
   std::optional<InputEvent> next_buffered_event();
-  void read_input();
 
   int fd_;
   bool own_fd_;
@@ -123,10 +110,8 @@ class TtyTerminal : public Terminal {
   CellGrid frame_{};
   CursorState cursor_{};
 
-  std::string input_;
-  int64_t last_byte_ms_ = 0;
+  TtyInput input_;
   int64_t last_idle_check_ms_ = -1;  // coarse_ms() of the last check that found nothing
-  bool hung_up_ = false;
   std::vector<std::string> held_lines_;
 };
 
@@ -304,35 +289,16 @@ void TtyTerminal::draw() {
 }
 
 std::optional<InputEvent> TtyTerminal::next_buffered_event() {
-  while (!input_.empty()) {
-    bool timed_out = steady_ms() - last_byte_ms_ >= input_delay_ms(input_);
-    DecodedInput d = decode_input(input_, timed_out);
-    if (d.kind == DecodedInput::kIncomplete) return std::nullopt;
-    input_.erase(0, d.used);
+  while (auto d = input_.next()) {
     // Nothing typed or clicked blind counts while the notice is shown.
     if (too_small_) continue;
-    if (d.kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d.key, 0, 0, d.pc};
-    if (d.kind == DecodedInput::kMouse) {
-      int row = d.row - top_;
-      int col = d.col - left_;
-      if (row >= 0 && row < kRows && col >= 0 && col < kCols)
-        return InputEvent{InputEvent::kMouse, 0, row, col};
-    }
+    if (d->kind == DecodedInput::kKey) return InputEvent{InputEvent::kKey, d->key, 0, 0, d->pc};
+    int row = d->row - top_;
+    int col = d->col - left_;
+    if (row >= 0 && row < kRows && col >= 0 && col < kCols)
+      return InputEvent{InputEvent::kMouse, 0, row, col};
   }
   return std::nullopt;
-}
-
-void TtyTerminal::read_input() {
-  char buf[4096];
-  ssize_t n = read(fd_, buf, sizeof buf);
-  if (n > 0) {
-    input_.append(buf, static_cast<size_t>(n));
-    last_byte_ms_ = steady_ms();
-    return;
-  }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  // End of input or an error: the terminal has gone away.
-  hung_up_ = true;
 }
 
 InputEvent TtyTerminal::wait_input(int timeout_ms) {
@@ -341,7 +307,7 @@ InputEvent TtyTerminal::wait_input(int timeout_ms) {
   // answers at once: a loop that checks for a key at every step (labels
   // being printed) makes no system call each time, and a key is still seen
   // within a tick.
-  if (timeout_ms == 0 && input_.empty() && !hung_up_ && tty::exit_signal() == 0) {
+  if (timeout_ms == 0 && input_.empty() && input_.ended() == 0) {
     handle_signals();
     if (coarse_ms() == last_idle_check_ms_) return {};
   }
@@ -349,27 +315,12 @@ InputEvent TtyTerminal::wait_input(int timeout_ms) {
     Waiting() { tty::set_waiting(true); }
     ~Waiting() { tty::set_waiting(false); }
   } waiting;
-  int64_t deadline = steady_ms() + std::max(timeout_ms, 0);
+  int64_t deadline = timeout_ms < 0 ? -1 : steady_ms() + timeout_ms;
   for (;;) {
-    if (int sig = tty::exit_signal()) return InputEvent{InputEvent::kEnd, 128 + sig};
-    if (hung_up_) return InputEvent{InputEvent::kEnd, 128 + SIGHUP};
+    if (int status = input_.ended()) return InputEvent{InputEvent::kEnd, status};
     handle_signals();
     if (auto ev = next_buffered_event()) return *ev;
-    int64_t now = steady_ms();
-    int64_t wait = timeout_ms < 0 ? -1 : std::max<int64_t>(0, deadline - now);
-    if (!input_.empty()) {
-      int64_t settle = std::max<int64_t>(0, last_byte_ms_ + input_delay_ms(input_) - now);
-      wait = wait < 0 ? settle : std::min(wait, settle);
-    }
-    pollfd fds[2] = {{fd_, POLLIN, 0}, {tty::wake_fd(), POLLIN, 0}};
-    int r = poll(fds, fds[1].fd >= 0 ? 2 : 1, static_cast<int>(wait));
-    if (r < 0 && errno != EINTR) hung_up_ = true;
-    if (r > 0 && (fds[1].revents & POLLIN)) tty::clear_wakeups();
-    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
-      read_input();
-      continue;
-    }
-    if (r == 0 && timeout_ms >= 0 && steady_ms() >= deadline) {
+    if (!input_.wait_turn(deadline)) {
       if (auto ev = next_buffered_event()) return *ev;
       if (timeout_ms == 0) last_idle_check_ms_ = coarse_ms();
       return {};
@@ -383,12 +334,7 @@ void TtyTerminal::discard_input() {
 }
 
 int64_t TtyTerminal::local_ms() {
-  using namespace std::chrono;
-  int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  time_t secs = static_cast<time_t>(ms / 1000);
-  tm local{};
-  localtime_r(&secs, &local);
-  return ms + static_cast<int64_t>(local.tm_gmtoff) * 1000;
+  return local_wall_ms();
 }
 
 void TtyTerminal::enable_mouse(bool on) {
