@@ -12,25 +12,20 @@
 // BX_BXCMD names the bxcmd to measure (default: ../bxcmd beside this
 // file's folder in the build tree).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/interleave.h"
+#include "bench/run_program.h"
+#include "bench/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 11;
 constexpr int kForFiles = 1000;
@@ -43,11 +38,7 @@ fs::path bxcmd_path() {
 // A scratch folder that is drive C: while it lives, holding the scripts.
 class Scratch {
  public:
-  Scratch() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/bxbatchbench.XXXXXX";
-    if (mkdtemp(tmpl.data()) == nullptr) return;
-    dir_ = tmpl;
+  Scratch() : dir_(bx::bench::scratch_dir("bxbatchbench")) {
     for (const char* name : {"LOOP.BAT", "loop.sh", "FOR.BAT", "for.sh"})
       fs::copy_file(fs::path(BX_BENCH_DIR) / "batch" / name, dir_ / name);
     fs::create_directory(dir_ / "FILES");
@@ -58,7 +49,7 @@ class Scratch {
   }
   ~Scratch() {
     std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
+    fs::remove_all(dir_, ec);
   }
   Scratch(const Scratch&) = delete;
   Scratch& operator=(const Scratch&) = delete;
@@ -73,34 +64,9 @@ class Scratch {
 // milliseconds, or a negative number when it failed.
 double run_ms(const std::vector<std::string>& argv, const fs::path& dir,
               const std::string& drives) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  std::vector<std::string> env_s{"BRAXOLIN_DRIVES=" + drives, "PATH=/usr/bin:/bin",
-                                 "HOME=" + dir.string(), "LC_ALL=C"};
-  std::vector<char*> env;
-  for (auto& e : env_s) env.push_back(e.data());
-  env.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  std::string old = fs::current_path().string();
-  fs::current_path(dir);
-  auto start = Clock::now();
-  pid_t pid = -1;
-  int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.data());
-  int status = 0;
-  if (rc == 0) waitpid(pid, &status, 0);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  fs::current_path(old);
-  posix_spawn_file_actions_destroy(&actions);
-  return rc == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  std::vector<std::string> env{"BRAXOLIN_DRIVES=" + drives, "PATH=/usr/bin:/bin",
+                               "HOME=" + dir.string(), "LC_ALL=C"};
+  return bx::bench::run_ms(argv, dir, &env);
 }
 
 struct Contender {
@@ -125,12 +91,12 @@ void interleaved(benchmark::State& state, std::vector<Contender> all, const fs::
         c.ms.push_back(ms);
       }
     }
-    state.SetIterationTime(median(all[0].ms) / 1000);
+    state.SetIterationTime(bx::bench::median(all[0].ms) / 1000);
   }
-  double ours = median(all[0].ms);
+  double ours = bx::bench::median(all[0].ms);
   state.counters[std::string(all[0].name) + "_ms"] = ours;
   for (size_t k = 1; k < all.size(); ++k) {
-    double floor = median(all[k].ms);
+    double floor = bx::bench::median(all[k].ms);
     state.counters[std::string(all[k].name) + "_ms"] = floor;
     state.counters["vs_" + std::string(all[k].name)] = ours / floor;
   }

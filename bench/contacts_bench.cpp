@@ -9,13 +9,8 @@
 // BX_BRAXOLIN names the braxolin to measure (default: ../braxolin beside
 // this file's folder in the build tree). Without abook on PATH the
 // benchmark says so and ends.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,12 +18,13 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench/interleave.h"
+#include "bench/run_program.h"
+#include "bench/scratch.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kCards = 10000;
 constexpr int kRounds = 15;
@@ -74,31 +70,13 @@ std::string cards() {
   return out;
 }
 
-// Runs a program in dir with the environment given; its time in ms, or a
-// negative number when it failed.
+// Runs a program in dir; its time in ms, or a negative number when it
+// failed.
 double run(const std::vector<std::string>& args, const fs::path& dir) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addchdir_np(&fa, dir.c_str());
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  auto start = Clock::now();
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+  return bx::bench::run_ms(args, dir);
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bx::bench::median;
 
 struct Row {
   const char* what;
@@ -113,13 +91,7 @@ int main() {
     std::printf("contacts_bench: skipped, abook is not installed (Debian package abook)\n");
     return 0;
   }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/bxcontacts.XXXXXX";
-  if (!::mkdtemp(tmpl.data())) {
-    std::perror("contacts_bench: mkdtemp");
-    return 1;
-  }
-  fs::path dir = tmpl;
+  fs::path dir = bx::bench::scratch_dir("bxcontacts");
   ::setenv("BRAXOLIN_DRIVES", ("C=" + dir.string()).c_str(), 1);
   ::setenv("HOME", dir.c_str(), 1);  // abook reads no one's settings
   std::ofstream(dir / "cards.vcf", std::ios::binary) << cards();

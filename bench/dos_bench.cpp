@@ -7,9 +7,6 @@
 // bxcmd and the DOS programs are taken from the build tree this benchmark
 // belongs to (tests/dos holds the programs).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/run_program.h"
+#include "bench/scratch.h"
 #include "bench/timing.h"
 #include "dos/drives.h"
 #include "engine/engine.h"
@@ -40,8 +39,7 @@ fs::path build_dir() {
 struct Drive {
   fs::path dir;
   Drive() {
-    char tmpl[] = "/tmp/bxdosbench.XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = bx::bench::scratch_dir("bxdosbench");
     for (const char* p : {"HELLO.COM", "COUNT.COM"})
       fs::copy_file(build_dir() / "tests/dos" / p, dir / p);
     fs::create_symlink("/bin/true", dir / "STUB");
@@ -59,29 +57,12 @@ Drive& drive() {
 
 double g_floor_ms = 0;
 
-// Runs a program to its end with its output thrown away; false when it
-// could not be started.
+// Runs a program to its end with its output thrown away and env added to
+// this process's environment; false when it could not be started.
 bool run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-  std::vector<char*> args, envp;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   std::vector<std::string> all(env);
   for (char** e = environ; *e; ++e) all.emplace_back(*e);
-  for (auto& e : all) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addchdir_np(&fa, drive().dir.c_str());
-  pid_t pid;
-  int rc = posix_spawn(&pid, argv[0].c_str(), &fa, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return true;
+  return bx::bench::run_ms(argv, drive().dir, &all, false) >= 0;
 }
 
 std::vector<std::string> bxcmd_env() {
