@@ -46,18 +46,7 @@ wait_for "^looped=" "the end of the loop"
 
 # Under menu: Y brings the menu back. A stand-in for Braxolin launches a
 # batch file that pauses before a DEL, then quits on its second run.
-printf 'ECHO OFF\r\nC:\r\nCD \\BX\r\nBRAXOLIN //E0 //BC START %%1 %%2\r\nBX_RUN\r\n' >"$drive/MENU.BAT"
-cat >"$drive/BX/braxolin" <<'SCRIPT'
-#!/bin/sh
-echo "braxolin $*" >> RUNS.LOG
-if [ -f LAUNCHED ]; then
-  printf 'CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n' > BX_RUN.BAT
-else
-  touch LAUNCHED
-  printf 'ECHO Press Ctrl-C to cancel\r\nPAUSE\r\nDEL C:\\*.DAT\r\nC:\r\nMENU CAT 2\r\n' > BX_RUN.BAT
-fi
-SCRIPT
-chmod +x "$drive/BX/braxolin"
+stand_in_menu 'ECHO Press Ctrl-C to cancel' 'PAUSE' 'DEL C:\\*.DAT' 'C:' 'MENU CAT 2'
 type_line "clear; menu; echo chain=\$?"
 wait_for "Press any key to continue" "the pause in BX_RUN.BAT"
 keys C-c

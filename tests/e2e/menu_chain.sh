@@ -7,19 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/tmux.bash"
 session=chain
 
-mkdir -p "$drive/BX"
-printf 'ECHO OFF\r\nC:\r\nCD \\BX\r\nBRAXOLIN //E0 //BC START %%1 %%2\r\nBX_RUN\r\n' >"$drive/MENU.BAT"
-cat >"$drive/BX/braxolin" <<'SCRIPT'
-#!/bin/sh
-echo "braxolin $*" >> RUNS.LOG
-if [ -f LAUNCHED ]; then
-  printf 'CLS\r\nECHO Type MENU to activate Braxolin\r\n\r\n' > BX_RUN.BAT
-else
-  touch LAUNCHED
-  printf 'ECHO launched\r\nPAUSE\r\nC:\r\nMENU CAT 2\r\n' > BX_RUN.BAT
-fi
-SCRIPT
-chmod +x "$drive/BX/braxolin"
+stand_in_menu 'ECHO launched' 'PAUSE' 'C:' 'MENU CAT 2'
 
 tmx new-session -d -s "$session" -x 80 -y 25 -c "$drive" \
   "env BRAXOLIN_DRIVES='C=$drive' PATH='$bin:$PATH' menu; stty -a > '$work/stty.txt'; echo chain-finished; sleep 60"

@@ -104,3 +104,25 @@ first_run() {
   keys y
   wait_for "Type MENU to activate Braxolin" "end of the first run"
 }
+
+# A stand-in for Braxolin in C:\BX under a MENU.BAT like the real one: its
+# first run writes BX_RUN.BAT with the lines given (CR LF added), which end
+# by calling MENU again; its second run writes the start text, which ends
+# the chain. Each run is noted in C:\BX\RUNS.LOG.
+stand_in_menu() {
+  local lines="" line
+  for line in "$@"; do lines+="$line\\r\\n"; done
+  mkdir -p "$drive/BX"
+  printf 'ECHO OFF\r\nC:\r\nCD \\BX\r\nBRAXOLIN //E0 //BC START %%1 %%2\r\nBX_RUN\r\n' >"$drive/MENU.BAT"
+  cat >"$drive/BX/braxolin" <<SCRIPT
+#!/bin/sh
+echo "braxolin \$*" >> RUNS.LOG
+if [ -f LAUNCHED ]; then
+  printf 'CLS\\r\\nECHO Type MENU to activate Braxolin\\r\\n\\r\\n' > BX_RUN.BAT
+else
+  touch LAUNCHED
+  printf '$lines' > BX_RUN.BAT
+fi
+SCRIPT
+  chmod +x "$drive/BX/braxolin"
+}
